@@ -232,6 +232,10 @@ MixedMusic soundMixedMusic() {
     return mixed;
 }
 
+HeardMusic soundHeardMusic() {
+    return HeardMusic{};
+}
+
 int soundMixRate() {
     return mixRate;
 }

@@ -57,6 +57,23 @@ struct MixedMusic {
 
 MixedMusic soundMixedMusic();
 
+// The music as the output itself says it is heard, on outputs that can tell
+// (the browser's audio context reports when each sample reaches the
+// speakers); SDL's devices cannot, and their timing is read from
+// soundMixedMusic instead.
+struct HeardMusic {
+    bool reported = false;    // this output tells when its sound is heard
+    bool audible = false;     // the music is heard now: started, output running
+    bool ended = false;       // the music has played to its end
+    double positionMs = 0.0;  // the music position heard ...
+    int64_t atCount = 0;      // ... at this performance-counter count
+    // Why the music is not heard although it was started ("" when it is), for
+    // example that the browser holds the sound back until a click.
+    const char* silentReason = "";
+};
+
+HeardMusic soundHeardMusic();
+
 // The output as it was opened: frames per second and per device buffer, and
 // SDL's name of the audio driver ("" before soundInit).
 int soundMixRate();
