@@ -65,28 +65,22 @@ function nativeFrames() {
 // take no time, so after five of them the next jump is shown exactly where it
 // lands. The frames before also let a scene build what it keeps.
 // Real-time play follows the music as it is heard, and music would play on at
-// its own pace, so the page's sound is a stand-in that never asks for a
-// chunk: with no sound, the demo waits up to 2 s of the counter at t = 0,
-// then follows the counter from there (quietMs covers that wait).
-const quietMs = 2100;
+// its own pace, so the pages here play ?silent: no output is opened and the
+// demo follows the counter from its start.
 const pageClock = `(() => {
-  AudioContext.prototype.createScriptProcessor = function (size) {
-    return { bufferSize: size, onaudioprocess: null, connect() {}, disconnect() {} };
-  };
   const base = 5000;
   let now = base;
   performance.now = () => now;
   const probe = window.velmorraProbe = { frames: 0, pending: null };
   const after = (frames, then) => { probe.pending = { frames, then }; };
-  // The first capture first lets the clock stand at its start, then draws
-  // past the wait for sound. Past the end only one more frame is drawn, so a
-  // capture there takes the first.
+  // The first capture first lets the clock stand at its start. Past the end
+  // only one more frame is drawn, so a capture there takes the first.
   let waited = false;
   probe.capture = (ms, settleFrames = 6) => new Promise((resolve) => {
-    const at = () => { now = base + ${quietMs} + ms; after(settleFrames, resolve); };
+    const at = () => { now = base + ms; after(settleFrames, resolve); };
     if (waited) return at();
     waited = true;
-    after(6, () => { now = base + ${quietMs}; after(6, at); });
+    after(6, at);
   });
   addEventListener("velmorra-frame", () => {
     probe.frames++;
@@ -130,7 +124,8 @@ function keepFrames(t, frame, rgb) {
 // Plays the frame comparison in one browser; returns the number of failures.
 async function compareFrames(browser, engine, url) {
   let failed = 0;
-  await browser.open(`${url}?autoplay&size=${width}x${height}`, width, height, pageClock);
+  await browser.open(`${url}?autoplay&silent&size=${width}x${height}`, width, height,
+                     pageClock);
   // The loading picture is the first frame; the second comes from the main
   // loop, whose clock started at the frozen time.
   await browser.waitFor("window.velmorraProbe && velmorraProbe.frames >= 2", 120000,
@@ -158,7 +153,7 @@ const noteText = "document.getElementById('note').textContent";
 const pageCases = [
   {
     name: "a wide ?size, upper-case X: the buffer's shape with bars, the picture unstretched",
-    query: "?autoplay&size=1280X480", clean: true,
+    query: "?autoplay&silent&size=1280X480", clean: true,
     async check(browser) {
       await browser.waitFor("window.velmorraProbe && velmorraProbe.frames >= 2", 120000, "frames");
       await browser.evaluate("velmorraProbe.capture(1800)");
@@ -195,7 +190,7 @@ const pageCases = [
   })),
   {
     name: "F starts in fullscreen, where Escape ends the demo; a key plays it again to its end",
-    query: "?size=320x240", clean: true,
+    query: "?silent&size=320x240", clean: true,
     async check(browser) {
       const closingScreen = async (what) => {
         await browser.waitFor(`${noteText}.includes("play it again")`, 30000, what);
@@ -226,11 +221,46 @@ const pageCases = [
   },
   {
     name: "a server that sends .wasm untyped: one download",
-    server: () => serveDirectory(webDir, [".wasm"]), query: "?autoplay&size=320x240", clean: true,
+    server: () => serveDirectory(webDir, [".wasm"]), query: "?autoplay&silent&size=320x240",
+    clean: true,
     async check(browser, server) {
       await browser.waitFor("window.velmorraProbe && velmorraProbe.frames >= 2", 120000, "frames");
       const downloads = server.requests.get("/velmorra.wasm");
       if (downloads !== 1) throw new Error(`velmorra.wasm downloaded ${downloads} times`);
+    },
+  },
+  {
+    // The page's own clock runs here: the music is placed and reported in it.
+    name: "the music plays on the audio thread where the pictures are, and rejoins them after " +
+          "a suspension",
+    query: "?autoplay&size=320x240", script: "", clean: true,
+    async check(browser) {
+      const heard = "(() => { const sound = velmorraSound, heard = sound.heard(); return " +
+                    "[heard.state, heard.positionMs, heard.atMs - sound.playing.playMs]; })()";
+      const audible = "window.velmorraSound && velmorraSound.playing && velmorraSound.heard()" +
+                      ".state === 1";
+      // The position heard is the time since play, advancing at its rate.
+      const placed = async (what) => {
+        const [state, positionMs, sincePlayMs] = await browser.evaluate(heard);
+        if (state !== 1 || Math.abs(positionMs - sincePlayMs) > 20) {
+          throw new Error(`${what}: state ${state}, heard ${positionMs} ms at ${sincePlayMs} ms`);
+        }
+        return [positionMs, sincePlayMs];
+      };
+      await browser.waitFor(audible, 60000, "the music to be heard");
+      const [from, fromAt] = await placed("playing");
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const [to, toAt] = await placed("a second later");
+      if (Math.abs((to - from) / (toAt - fromAt) - 1) > 0.02) {
+        throw new Error(`the music ran ${to - from} ms in ${toAt - fromAt} ms`);
+      }
+      await browser.evaluate("velmorraSound.context.suspend()");
+      const [state] = await browser.evaluate(heard);
+      if (state !== 5) throw new Error(`suspended, the music reports state ${state}`);
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await browser.evaluate("velmorraSound.context.resume()");
+      await browser.waitFor(audible, 10000, "the music after the suspension");
+      await placed("resumed");
     },
   },
   {
@@ -243,9 +273,8 @@ const pageCases = [
   },
 ];
 
-// Warnings and errors in the console. Chromium's deprecation reports (SDL's
-// audio uses the ScriptProcessorNode) go to DevTools' issues, not to the
-// console, and the stall is Chromium reading the canvas back to composite it
+// Warnings and errors in the console. Chromium's deprecation reports go to
+// DevTools' issues, not to the console, and the stall is Chromium reading the canvas back to composite it
 // in software (headless, no GPU), which a page cannot avoid.
 function consoleFaults(log) {
   return log.filter(({ text, level }) => (level === "warning" || level === "error") &&
@@ -272,7 +301,7 @@ for (const [engine, launch] of engines) {
       log = [];
       const caseServer = pageCase.server ? await pageCase.server() : server;
       await browser.open(pageCase.url ?? caseServer.url + pageCase.query, width, height,
-                         pageClock);
+                         pageCase.script ?? pageClock);
       let fault = await pageCase.check(browser, caseServer).then(() => "", (e) => e.message);
       if (caseServer !== server) caseServer.close();
       if (!fault && pageCase.clean) {

@@ -1,5 +1,6 @@
-// The browser build's audio latency: SDL plays through a Web Audio graph, and
-// the AudioContext reports what it adds after the script's buffer: its own
+// The browser build's audio latency: the music plays through the page's Web
+// Audio context (Module.velmorraAudio.context, handed over by the page or made
+// by the sound library), which reports what it adds after the graph: its own
 // processing (baseLatency) and the way to the speakers (outputLatency), each
 // where the browser gives it.
 #include <emscripten.h>
@@ -7,10 +8,10 @@
 #include "platform/audio_latency.h"
 
 // clang-format off
-// Seconds; 0 before SDL has made its context, or where a browser gives neither.
+// Seconds; 0 without a context (a silent page), or where a browser gives neither.
 EM_JS(double, webAudioContextLatency, (), {
-    var sdl = Module['SDL2'];
-    var context = sdl ? sdl.audioContext : undefined;
+    var audio = Module['velmorraAudio'];
+    var context = audio ? audio['context'] : undefined;
     if (!context) {
         return 0;
     }
