@@ -26,7 +26,7 @@ TEST(FrameLead, ThePictureStandsForTheMomentItIsSeen) {
     FrameLead lead;
     for (const Read& read : reads) {
         SCOPED_TRACE(read.what);
-        EXPECT_DOUBLE_EQ(lead.seenAtMs(read.nowMs), read.expectMs);
+        EXPECT_DOUBLE_EQ(lead.seenAt(CounterMs{read.nowMs}).ms, read.expectMs);
     }
 }
 

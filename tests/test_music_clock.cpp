@@ -21,11 +21,13 @@ void play(MusicClock& clock, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         if (step.chunkBefore >= 0.0) {
-            const double first = sound.chunks == 0 ? step.stampMs : sound.firstStampMs;
-            sound = {sound.chunks + 1, step.chunkBefore, step.chunkMs, step.stampMs, first, false};
+            const double first = sound.chunks == 0 ? step.stampMs : sound.firstStamp.ms;
+            sound = {sound.chunks + 1,        MusicMs{step.chunkBefore}, step.chunkMs,
+                     CounterMs{step.stampMs}, CounterMs{first},          false};
         }
         sound.musicEnded = step.ended;
-        EXPECT_DOUBLE_EQ(clock.read(sound, step.nowMs), step.expectMs);
+        EXPECT_DOUBLE_EQ(clock.read(sound, CounterMs{step.nowMs}, SeenMs{step.nowMs}).ms,
+                         step.expectMs);
     }
 }
 
@@ -88,8 +90,17 @@ TEST(MusicClock, TheOffsetMovesThePicturesAndNoSoundMeansTheCounter) {
 
     // Read first when 30 chunks are out (a slow first frame): still real time.
     MusicClock lateStart(40.0, 0.0);
-    const DeliveredSound already{30, 1160.0, 40.0, 5.0, -1195.0, false};
-    EXPECT_DOUBLE_EQ(lateStart.read(already, 10.0), 1125.0);
+    const DeliveredSound already{30,   MusicMs{1160.0}, 40.0, CounterMs{5.0}, CounterMs{-1195.0},
+                                 false};
+    EXPECT_DOUBLE_EQ(lateStart.read(already, CounterMs{10.0}, SeenMs{10.0}).ms, 1125.0);
+
+    // The sound is judged stopped by when the clock is read, not by when the
+    // picture will be seen: a long frame lead is no silence.
+    MusicClock ledAhead(40.0, 0.0);
+    const DeliveredSound one{1, MusicMs{0.0}, 40.0, CounterMs{0.0}, CounterMs{0.0}, false};
+    ledAhead.read(one, CounterMs{0.0}, SeenMs{0.0});
+    EXPECT_DOUBLE_EQ(ledAhead.read(one, CounterMs{30.0}, SeenMs{2030.0}).ms, 40.0);
+    EXPECT_EQ(ledAhead.source(), ClockSource::Music);
     EXPECT_EQ(lateStart.source(), ClockSource::Music);
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-double FrameLead::seenAtMs(double nowMs) {
+SeenMs FrameLead::seenAt(CounterMs readAt) {
+    const double nowMs = readAt.ms;
     if (lastReadMs_ >= 0.0) {
         frameMs_[nextFrame_] = nowMs - lastReadMs_;
         nextFrame_ = (nextFrame_ + 1) % frameCount;
@@ -17,5 +18,5 @@ double FrameLead::seenAtMs(double nowMs) {
         frameMs = sorted[framesHeld_ / 2];
     }
     seenAtMs_ = std::max(seenAtMs_, nowMs + framesAhead * frameMs);
-    return seenAtMs_;
+    return SeenMs{seenAtMs_};
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "shell/time_bases.h"
+
 // When the picture drawn after a clock read is seen. It appears when it is
 // finished, about when the next read comes, and stays until the one after,
 // so it should show the music as heard halfway between: a frame time and a
@@ -10,9 +12,9 @@
 // one slow frame does not throw the next one ahead.
 class FrameLead {
 public:
-    // The counter time the picture drawn after a read at nowMs stands for;
-    // never less than the one before. Call with non-decreasing nowMs.
-    double seenAtMs(double nowMs);
+    // When the picture drawn after a read at readAt is seen; never before
+    // the one before. Call with non-decreasing readAt.
+    SeenMs seenAt(CounterMs readAt);
 
     static constexpr double framesAhead = 1.5;
 

@@ -8,59 +8,110 @@
 
 namespace {
 
+CounterMs counterTime(const DemoClock& counter, int64_t count) {
+    return CounterMs{DemoClock::elapsedMs(counter.startCount, count, counter.frequency)};
+}
+
 DeliveredSound deliveredSince(const DemoClock& counter, int rate) {
     const MixedMusic mixed = soundMixedMusic();
     DeliveredSound sound;
     sound.chunks = mixed.chunks;
-    sound.beforeMs = 1000.0 * static_cast<double>(mixed.framesBefore) / rate;
+    sound.before = MusicMs{1000.0 * static_cast<double>(mixed.framesBefore) / rate};
     sound.chunkMs = 1000.0 * mixed.chunkFrames / rate;
-    sound.stampMs = DemoClock::elapsedMs(counter.startCount, mixed.stampCount, counter.frequency);
-    sound.firstStampMs =
-        DemoClock::elapsedMs(counter.startCount, mixed.firstStampCount, counter.frequency);
+    sound.stamp = counterTime(counter, mixed.stampCount);
+    sound.firstStamp = counterTime(counter, mixed.firstStampCount);
     sound.musicEnded = mixed.ended;
+    return sound;
+}
+
+HeardSound heardSince(const DemoClock& counter) {
+    const HeardMusic reported = soundHeardMusic();
+    HeardSound sound;
+    sound.audible = reported.audible;
+    sound.ended = reported.ended;
+    sound.position = MusicMs{reported.positionMs};
+    sound.at = counterTime(counter, reported.atCount);
+    sound.silentReason = reported.silentReason;
     return sound;
 }
 
 }  // namespace
 
-LiveClock::LiveClock(double offsetMs) : offsetMs_(offsetMs), music_(0.0, offsetMs) {}
+LiveClock::LiveClock(double offsetMs)
+    : offsetMs_(offsetMs),
+      outputReportsHeard_(soundHeardMusic().reported),
+      deviceLatencyMs_(outputReportsHeard_ ? 0.0
+                                           : outputLatencyMs(soundBufferFrames(), soundMixRate())),
+      music_(deviceLatencyMs_, offsetMs),
+      heard_(offsetMs) {
+    if (outputReportsHeard_) {
+        return;
+    }
+    if (soundMixRate() <= 0) {
+        music_.followCounter("no sound output is open", SeenMs{});
+    } else if (std::strcmp(soundDriverName(), "dummy") == 0) {
+        // SDL's dummy driver throws the sound away at its own pace.
+        music_.followCounter("the dummy audio driver plays nothing", SeenMs{});
+    }
+}
 
 void LiveClock::start() {
     counter_.start();
-    deviceLatencyMs_ = outputLatencyMs(soundBufferFrames(), soundMixRate());
-    music_ = MusicClock(deviceLatencyMs_, offsetMs_);
-    if (soundMixRate() <= 0) {
-        music_.followCounter("no sound output is open", 0.0);
-    } else if (std::strcmp(soundDriverName(), "dummy") == 0) {
-        // SDL's dummy driver throws the sound away at its own pace.
-        music_.followCounter("the dummy audio driver plays nothing", 0.0);
-    }
 }
 
 SceneTime LiveClock::read() {
-    const double now = lead_.seenAtMs(counter_.elapsedMs());
+    const CounterMs now{counter_.elapsedMs()};
+    const SeenMs seen = lead_.seenAt(now);
+    return outputReportsHeard_ ? readHeard(seen) : readMixed(now, seen);
+}
+
+SceneTime LiveClock::readMixed(CounterMs readAt, SeenMs seenAt) {
     const bool wasMusic = music_.source() == ClockSource::Music;
-    if (music_.source() == ClockSource::Music) {
-        lastMs_ = music_.read(deliveredSince(counter_, soundMixRate()), now);
-    } else {
-        lastMs_ = music_.read(DeliveredSound{}, now);
-    }
+    const DeliveredSound sound =
+        wasMusic ? deliveredSince(counter_, soundMixRate()) : DeliveredSound{};
+    last_ = music_.read(sound, readAt, seenAt);
     if (wasMusic && music_.source() == ClockSource::Counter) {
-        switchedAtMs_ = lastMs_;
+        switchedAt_ = last_;
     }
-    return sceneTimeFromMs(lastMs_);
+    return sceneTimeFromMs(last_.ms);
+}
+
+SceneTime LiveClock::readHeard(SeenMs seenAt) {
+    last_ = heard_.read(heardSince(counter_), seenAt);
+    // A page whose sound the browser holds back still plays: it says why once.
+    if (!heard_.followsMusic() && !toldSilence_ &&
+        std::strcmp(heard_.silentReason(), "the music ended") != 0) {
+        toldSilence_ = true;
+        std::fprintf(stderr,
+                     "velmorra: no sound yet (%s); the pictures keep their own time and "
+                     "join the music when it is heard\n",
+                     heard_.silentReason());
+    }
+    return sceneTimeFromMs(last_.ms);
 }
 
 std::string LiveClock::describe() const {
-    char line[320];
+    char line[384];
+    if (outputReportsHeard_) {
+        const std::string source =
+            heard_.followsMusic()
+                ? std::string("music as the output reports it heard")
+                : std::string("performance counter (") + heard_.silentReason() + ")";
+        std::snprintf(line, sizeof line,
+                      "velmorra: clock: %s; latency allowance: the output's own timestamps "
+                      "(--av-offset %+.0f ms); %u times without sound, %u rejoined; "
+                      "last time read %.0f ms\n",
+                      source.c_str(), offsetMs_, heard_.silences(), heard_.rejoins(), last_.ms);
+        return line;
+    }
     std::string source = "music";
     if (music_.source() == ClockSource::Counter) {
         char from[64] = "";
-        if (switchedAtMs_ > 0.0) {
-            std::snprintf(from, sizeof from, " from %.3f s", switchedAtMs_ / 1000.0);
+        if (switchedAt_.ms > 0.0) {
+            std::snprintf(from, sizeof from, " from %.3f s", switchedAt_.ms / 1000.0);
         }
         source = std::string("performance counter") + from + " (" + music_.counterReason() + ")";
-        if (switchedAtMs_ > 0.0) {
+        if (switchedAt_.ms > 0.0) {
             source = "music, then " + source;
         }
     }
@@ -69,6 +120,6 @@ std::string LiveClock::describe() const {
                   "--av-offset %+.0f ms); %u stalls of the sound (%.0f ms); "
                   "last time read %.0f ms\n",
                   source.c_str(), music_.allowanceMs(), deviceLatencyMs_, offsetMs_,
-                  music_.stalls(), music_.stalledMs(), lastMs_);
+                  music_.stalls(), music_.stalledMs(), last_.ms);
     return line;
 }

@@ -5,18 +5,32 @@
 #include "base/scene_time.h"
 #include "shell/demo_clock.h"
 #include "shell/frame_lead.h"
+#include "shell/heard_music_clock.h"
 #include "shell/music_clock.h"
 
-// The clock of real-time play: the music as it is heard when the picture
-// drawn after the read is seen, read from what the mixer has delivered, or
-// the performance counter when there is no sound to follow. Start it right
-// after the music was started.
+// The clock of real-time play: the music as it is heard while the picture
+// drawn after the read is seen, or the performance counter when there is no
+// sound to follow.
+//
+// How a chunk of music reaches the screen. On SDL's devices the mixer's
+// audio thread mixes a chunk of the MP3 and stamps it with the counter as it
+// hands it over (CounterMs), together with the music mixed before it
+// (MusicMs). The device plays it after what it still holds, at most its whole
+// buffer: the allowance. So music position 0 is heard at the chunk's stamp,
+// less the music before it, plus the allowance; the earliest of the recent
+// chunks says it best (MusicClock). In the browser the audio context says
+// itself when a sample reaches the speakers, so position 0 is heard at that
+// moment less the position (HeardMusicClock). A read at counter time r draws
+// a picture that is seen a frame and a half later (FrameLead, SeenMs), so
+// the picture shows the music heard then: the time it is seen, less the
+// moment position 0 was heard, less --av-offset.
 class LiveClock {
 public:
-    // offsetMs: --av-offset, added to the latency the audio path reports.
+    // Built once the music plays, from the output it plays on. offsetMs:
+    // --av-offset, added to the latency the audio path reports.
     explicit LiveClock(double offsetMs);
 
-    // Takes the counter's zero and the latency of the open output.
+    // Takes the counter's zero.
     void start();
 
     SceneTime read();
@@ -25,11 +39,19 @@ public:
     std::string describe() const;
 
 private:
+    SceneTime readHeard(SeenMs seenAt);
+    SceneTime readMixed(CounterMs readAt, SeenMs seenAt);
+
     DemoClock counter_;
     FrameLead lead_;
     double offsetMs_;
-    double deviceLatencyMs_ = 0.0;
+    // The output says when its sound is heard (the browser): HeardMusicClock;
+    // else MusicClock over what the mixer delivered.
+    bool outputReportsHeard_;
+    double deviceLatencyMs_;
     MusicClock music_;
-    double switchedAtMs_ = -1.0;
-    double lastMs_ = 0.0;
+    HeardMusicClock heard_;
+    bool toldSilence_ = false;
+    MusicMs switchedAt_{-1.0};
+    MusicMs last_;
 };

@@ -5,60 +5,62 @@
 MusicClock::MusicClock(double deviceLatencyMs, double offsetMs)
     : deviceLatencyMs_(deviceLatencyMs), offsetMs_(offsetMs) {}
 
-void MusicClock::followCounter(const char* why, double nowMs) {
+void MusicClock::followCounter(const char* why, SeenMs seenAt) {
     if (source_ == ClockSource::Counter) {
         return;
     }
     source_ = ClockSource::Counter;
     reason_ = why;
-    switchedAtMs_ = nowMs;
+    switchedAt_ = seenAt;
 }
 
 void MusicClock::observe(const DeliveredSound& sound) {
-    const double epoch = sound.stampMs - sound.beforeMs;
-    if (epochsHeld_ > 0 && epoch > epochMs_ + deviceLatencyMs_) {
+    const double epoch = sound.stamp.ms - sound.before.ms;
+    if (epochsHeld_ > 0 && epoch > epoch_.ms + deviceLatencyMs_) {
         // Later than the device could have held out: it ran dry, and all the
         // sound after this chunk is heard that much later.
         ++stalls_;
-        stalledMs_ += epoch - epochMs_;
+        stalledMs_ += epoch - epoch_.ms;
         epochsHeld_ = 0;
     }
     epochs_[epochsHeld_ == 0 ? 0 : nextEpoch_] = epoch;
     nextEpoch_ = epochsHeld_ == 0 ? 1 : (nextEpoch_ + 1) % epochCount;
     epochsHeld_ = std::min(epochsHeld_ + 1, epochCount);
-    epochMs_ = *std::min_element(epochs_.begin(), epochs_.begin() + epochsHeld_);
+    epoch_.ms = *std::min_element(epochs_.begin(), epochs_.begin() + epochsHeld_);
 }
 
-double MusicClock::read(const DeliveredSound& sound, double nowMs) {
+MusicMs MusicClock::read(const DeliveredSound& sound, CounterMs readAt, SeenMs seenAt) {
     if (!started_) {
         started_ = true;
-        startMs_ = nowMs;
+        startedAt_ = readAt;
     }
     if (source_ == ClockSource::Music && sound.chunks != seenChunks_) {
         observe(sound);
         seenChunks_ = sound.chunks;
     }
+    // Whether the sound still comes is judged at the read, by the counter.
     if (source_ == ClockSource::Music) {
-        const double quietSince = sound.chunks == 0 ? startMs_ : sound.stampMs;
+        const CounterMs quietSince = sound.chunks == 0 ? startedAt_ : sound.stamp;
         if (sound.musicEnded) {
-            followCounter("the music ended", nowMs);
-        } else if (nowMs - quietSince > stopLimitMs) {
-            followCounter(sound.chunks == 0 ? "no sound came" : "the sound stopped", nowMs);
+            followCounter("the music ended", seenAt);
+        } else if (readAt.ms - quietSince.ms > stopLimitMs) {
+            followCounter(sound.chunks == 0 ? "no sound came" : "the sound stopped", seenAt);
         } else if (sound.chunks > 0 &&
-                   sound.beforeMs - (sound.stampMs - sound.firstStampMs) > aheadLimitMs) {
-            followCounter("the sound is not played in real time", nowMs);
+                   sound.before.ms - (sound.stamp.ms - sound.firstStamp.ms) > aheadLimitMs) {
+            followCounter("the sound is not played in real time", seenAt);
         }
     }
     if (source_ == ClockSource::Counter) {
-        return counterTime(nowMs);
+        return MusicMs{last_.ms + (seenAt.ms - switchedAt_.ms)};
     }
     if (sound.chunks == 0) {
-        return lastMs_;
+        return last_;
     }
-    const double heard = nowMs - epochMs_ - allowanceMs();
+    // What is heard while the picture is seen.
+    const double heard = seenAt.ms - epoch_.ms - allowanceMs();
     // The pictures may run ahead of the delivered sound only by what the user
     // asked for with a negative offset.
-    const double deliveredEnd = sound.beforeMs + sound.chunkMs + std::max(0.0, -offsetMs_);
-    lastMs_ = std::max(lastMs_, std::min(heard, deliveredEnd));
-    return lastMs_;
+    const double deliveredEnd = sound.before.ms + sound.chunkMs + std::max(0.0, -offsetMs_);
+    last_.ms = std::max(last_.ms, std::min(heard, deliveredEnd));
+    return last_;
 }

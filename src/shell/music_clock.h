@@ -4,23 +4,25 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the mixer has delivered of the music so far, in milliseconds of music
-// and of the performance counter (counted from the same zero as the reads).
+#include "shell/time_bases.h"
+
+// What the mixer has delivered of the music so far.
 struct DeliveredSound {
-    uint64_t chunks = 0;        // chunks with music in them; 0 before the first
-    double beforeMs = 0.0;      // music delivered before the latest chunk
-    double chunkMs = 0.0;       // length of the latest chunk
-    double stampMs = 0.0;       // counter when the latest chunk was mixed
-    double firstStampMs = 0.0;  // counter when the music's first chunk was mixed
-    bool musicEnded = false;    // the music played and has stopped
+    uint64_t chunks = 0;      // chunks with music in them; 0 before the first
+    MusicMs before;           // music delivered before the latest chunk
+    double chunkMs = 0.0;     // length of the latest chunk
+    CounterMs stamp;          // when the latest chunk was mixed
+    CounterMs firstStamp;     // when the music's first chunk was mixed
+    bool musicEnded = false;  // the music played and has stopped
 };
 
 enum class ClockSource { Music, Counter };
 
-// The picture clock of real-time play: the position of the music as it is
-// heard. A chunk mixed at counter time s, starting at music position b, is
-// heard from s + allowance on, so between chunks the position runs on with
-// the counter. The time never goes backwards, never passes the end of the
+// The picture clock of real-time play on outputs that only say when they
+// take a chunk (SDL's devices): the position of the music as it is heard.
+// A chunk mixed at counter time s, starting at music position b, is heard
+// from s + allowance on, so between chunks the position runs on with the
+// counter. The time never goes backwards, never passes the end of the
 // delivered sound (after an underrun the pictures wait for it), and is 0
 // until the first chunk is heard. With no sound to follow (the music ended,
 // the sound stopped for good, a device faster than real time) it goes on
@@ -32,12 +34,13 @@ public:
     // later).
     MusicClock(double deviceLatencyMs, double offsetMs);
 
-    // The time in milliseconds for counter time nowMs, given what the mixer
-    // reports. Call with non-decreasing nowMs.
-    double read(const DeliveredSound& sound, double nowMs);
+    // The music shown by a picture seen at seenAt, read at readAt, given what
+    // the mixer reports. Call with non-decreasing times.
+    MusicMs read(const DeliveredSound& sound, CounterMs readAt, SeenMs seenAt);
 
-    // Follows the counter from now on, e.g. when the output plays nowhere.
-    void followCounter(const char* why, double nowMs);
+    // Follows the counter from the picture seen at seenAt on, e.g. when the
+    // output plays nowhere.
+    void followCounter(const char* why, SeenMs seenAt);
 
     ClockSource source() const { return source_; }
     const char* counterReason() const { return reason_; }
@@ -54,16 +57,15 @@ public:
 
 private:
     void observe(const DeliveredSound& sound);
-    double counterTime(double nowMs) const { return lastMs_ + (nowMs - switchedAtMs_); }
 
     double deviceLatencyMs_;
     double offsetMs_;
     ClockSource source_ = ClockSource::Music;
     const char* reason_ = "";
-    double lastMs_ = 0.0;
-    double switchedAtMs_ = 0.0;
+    MusicMs last_;
+    SeenMs switchedAt_;
     bool started_ = false;
-    double startMs_ = 0.0;
+    CounterMs startedAt_;
     uint64_t seenChunks_ = 0;
     // The counter time at which music position 0 was mixed, as each recent
     // chunk tells it. A chunk is heard after what the device still holds when
@@ -75,7 +77,7 @@ private:
     std::array<double, epochCount> epochs_{};
     size_t epochsHeld_ = 0;
     size_t nextEpoch_ = 0;
-    double epochMs_ = 0.0;
+    CounterMs epoch_;
     unsigned stalls_ = 0;
     double stalledMs_ = 0.0;
 };

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "shell/time_bases.h"
+
+// What an output that reports its own timing (the browser's audio context)
+// says of the music.
+struct HeardSound {
+    bool audible = false;  // started, and the output is running
+    bool ended = false;    // played to its end
+    MusicMs position;      // the music heard ...
+    CounterMs at;          // ... at this counter time
+    const char* silentReason = "";
+};
+
+// The picture clock on outputs that say when each sample is heard: the music
+// position heard while a picture is seen. Each report gives the counter time
+// at which music position 0 is (or would have been) heard; the median of the
+// recent ones smooths the jitter of the output's timestamps. While the music
+// is not heard (the browser holds the sound back, the output is suspended)
+// the pictures follow the counter from where they were, and rejoin the music
+// when it is heard again. The time never goes backwards: music that comes
+// back behind the pictures holds them until it has caught up.
+class HeardMusicClock {
+public:
+    // offsetMs: the user's correction (positive shows the pictures later).
+    explicit HeardMusicClock(double offsetMs);
+
+    // Call with non-decreasing seenAt.
+    MusicMs read(const HeardSound& sound, SeenMs seenAt);
+
+    bool followsMusic() const { return followsMusic_; }
+    // Why the pictures follow the counter ("" while they follow the music).
+    const char* silentReason() const { return followsMusic_ ? "" : reason_; }
+    // How often the pictures went over to the counter (from the start, too),
+    // and back to the music.
+    unsigned silences() const { return silences_; }
+    unsigned rejoins() const { return rejoins_; }
+
+    // A report that moves the epoch this far from the median starts a new
+    // run of the music (the output placed it anew): the older reports go.
+    static constexpr double jumpLimitMs = 40.0;
+
+private:
+    void observe(const HeardSound& sound);
+    void followCounter(const char* why, SeenMs seenAt);
+
+    double offsetMs_;
+    bool started_ = false;
+    bool followsMusic_ = false;
+    bool ended_ = false;
+    const char* reason_ = "";
+    MusicMs last_;
+    MusicMs counterFrom_;
+    SeenMs switchedAt_;
+    unsigned silences_ = 0;
+    unsigned rejoins_ = 0;
+    MusicMs lastPosition_{-1.0};
+    CounterMs lastAt_;
+    static constexpr size_t epochCount = 9;
+    std::array<double, epochCount> epochs_{};
+    size_t epochsHeld_ = 0;
+    size_t nextEpoch_ = 0;
+    CounterMs epoch_;
+};
