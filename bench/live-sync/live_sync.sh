@@ -1,68 +1,125 @@
 #!/usr/bin/env bash
 # How far the demo's sound lies behind its pictures, played live and measured
-# the way a viewer meets it: the demo windowed under Xvfb, its sound played
-# into a PulseAudio server of our own with a null sink, and one ffmpeg
-# recording the screen (x11grab, 120 frames/s) and the sink's monitor with
-# -copyts, so that both share the wall clock. Each cut is the recorded frame
-# where the whole picture changes, each hit an aubioonset onset in the
-# recorded sound. A control program that flashes a window and clicks at known
-# moments, before the demo and after it, measures how late the rig itself
-# sees and hears; the report takes that off. Run by hand, not in CI: it plays
-# the whole demo (2.5 min).
+# the way a viewer meets it: the demo (natively, as the page in Chromium or
+# Firefox, or as the Windows build under Wine) on a screen of its own (Xvfb),
+# its sound played into a PulseAudio server of our own with a null sink. An
+# ffmpeg records the screen (x11grab, 120 frames/s, each frame stamped with
+# the wall clock); the rig's ear (velmorra_rig_listen) records the sink's
+# monitor and stamps each block with the moment PulseAudio says it is heard.
+# Each cut is the recorded frame where the whole picture changes, each hit an
+# aubioonset onset in the recorded sound. A control program that flashes a
+# window and clicks at known moments, before the demo and after it, measures
+# how late the rig itself sees and hears; the report takes that off. Run by
+# hand, not in CI: it plays the whole demo (2.5 min).
 #
-#   bench/live-sync/live_sync.sh [--build DIR] [--binary PATH] [--runs N]
-#                                [--load N] [--buffer FRAMES] [--keep]
-#                                [-- DEMO_ARGUMENTS]
+#   bench/live-sync/live_sync.sh [--player native|chromium|firefox|wine]
+#                                [--build DIR] [--binary PATH] [--page DIR]
+#                                [--zip PATH] [--size WxH] [--runs N]
+#                                [--load N] [--buffer FRAMES] [--compare]
+#                                [--ear-block MS] [--keep] [-- DEMO_ARGUMENTS]
 #
-#   --build   the build tree with the report and control programs (build/)
-#   --binary  the demo to measure (default: the build's velmorra); it finds
-#             its media in data/ beside itself
+#   --player  what plays the demo (native): the Linux build; the page in
+#             Chromium or Firefox ESR, kiosk windows served by a plain static
+#             server on 127.0.0.1; the Windows zip under Wine, unpacked into
+#             a fresh prefix
+#   --build   the build tree with the rig's programs (build-rig/ if it has
+#             them, else build/)
+#   --binary  the native demo (default: the build's velmorra); it finds its
+#             media in data/ beside itself
+#   --page    the page's directory for the browsers (build-web/)
+#   --zip     the Windows zip (build-win/velmorra-*-win64.zip)
+#   --size    the screen and the demo's size (320x240 natively, 640x480 for
+#             the others, which do not keep up at that size otherwise)
 #   --runs    plays of the demo after one calibration (1)
 #   --load    N busy loops of our own running during the plays, on top of
 #             whatever else the machine is doing (0)
-#   --buffer  the sound buffer the demo asks for, in frames (2048; 1024 for
-#             builds before the music clock); the control asks for the same
+#   --buffer  the sound buffer the native demo asks for, in frames (2048;
+#             1024 for builds before the music clock); the control asks for
+#             the same
+#   --compare also report the sound timed the two older ways: by ffmpeg's
+#             pulse input stamps, and by its arrival at the monitor
+#   --ear-block  the block the rig's ear asks the monitor for, in ms (100;
+#             less than the sink's players ask for makes the sink mix less
+#             ahead and their sound come early: 5 shows it)
 #   --keep    keep the recordings (the directory is printed)
-#   --        the rest is handed to the demo (for example --av-offset=-10)
+#   --        the rest is handed to the native or Windows demo
 #
 # Prints per play: matched cuts, the median and quartiles of sound-after-
 # picture, the median per third of the demo, PulseAudio's underruns of the
-# demo's stream, the demo's own --stats clock line, and the load average.
+# player's streams, the demo's own --stats clock line where the player gives
+# one, and the load average.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="$root/build"
+build=""
+player=native
 binary=""
+page="$root/build-web"
+zip=""
+size=""
 runs=1
 load=0
 demo_buffer_frames=2048
+compare=0
+ear_block=100
 keep=0
 demo_arguments=()
 while (($#)); do
   case "$1" in
+    --player) player="$2"; shift 2 ;;
     --build) build="$2"; shift 2 ;;
     --binary) binary="$2"; shift 2 ;;
+    --page) page="$2"; shift 2 ;;
+    --zip) zip="$2"; shift 2 ;;
+    --size) size="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
     --load) load="$2"; shift 2 ;;
     --buffer) demo_buffer_frames="$2"; shift 2 ;;
+    --compare) compare=1; shift ;;
+    --ear-block) ear_block="$2"; shift 2 ;;
     --keep) keep=1; shift ;;
     --) shift; demo_arguments=("$@"); break ;;
     *) echo "live_sync.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
-binary="${binary:-$build/velmorra}"
+if [[ -z "$build" ]]; then
+  build="$root/build"
+  [[ -x "$root/build-rig/bench/live-sync/velmorra_rig_listen" ]] && build="$root/build-rig"
+fi
 report="$build/bench/live-sync/velmorra_live_sync_report"
 control="$build/bench/live-sync/velmorra_rig_control"
-music="$(dirname "$binary")/data/music.mp3"
-for need in Xvfb pulseaudio pactl ffmpeg ffprobe aubioonset; do
+listen="$build/bench/live-sync/velmorra_rig_listen"
+needs=(Xvfb pulseaudio pactl pacat ffmpeg ffprobe aubioonset)
+case "$player" in
+  native)
+    binary="${binary:-$build/velmorra}"
+    [[ -x "$binary" ]] || { echo "live_sync.sh: no $binary" >&2; exit 1; }
+    size="${size:-320x240}" ;;
+  chromium) needs+=(python3 chromium) ;;
+  firefox) needs+=(python3 firefox-esr) ;;
+  wine)
+    needs+=(wine wineboot wineserver)
+    if [[ -z "$zip" ]]; then
+      zip="$(ls "$root"/build-win/velmorra-*-win64.zip 2>/dev/null | head -n 1 || true)"
+    fi
+    [[ -f "$zip" ]] || { echo "live_sync.sh: no Windows zip ${zip:-in $root/build-win} (scripts/windows.sh)" >&2; exit 1; }
+    zip="$(realpath "$zip")" ;;
+  *) echo "live_sync.sh: --player is native, chromium, firefox or wine, not $player" >&2; exit 2 ;;
+esac
+if [[ "$player" == chromium || "$player" == firefox ]]; then
+  [[ -f "$page/index.html" ]] || { echo "live_sync.sh: no $page/index.html (scripts/web.sh)" >&2; exit 1; }
+  page="$(realpath "$page")"
+fi
+size="${size:-640x480}"
+for need in "${needs[@]}"; do
   command -v "$need" >/dev/null || { echo "live_sync.sh: $need is missing (scripts/setup-deps.sh)" >&2; exit 1; }
 done
-for file in "$binary" "$report" "$control"; do
-  [[ -x "$file" ]] || { echo "live_sync.sh: no $file; build first (the control needs libpulse-dev)" >&2; exit 1; }
+for file in "$report" "$control" "$listen"; do
+  [[ -x "$file" ]] || { echo "live_sync.sh: no $file; build first (the control and the ear need libpulse-dev)" >&2; exit 1; }
 done
-[[ -f "$music" ]] || { echo "live_sync.sh: no $music" >&2; exit 1; }
+[[ "$size" =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "live_sync.sh: --size is WxH, not $size" >&2; exit 2; }
+width="${BASH_REMATCH[1]}"
+height="${BASH_REMATCH[2]}"
 
-width=320
-height=240
 work="$(mktemp -d /tmp/velmorra-live-sync.XXXXXX)"
 pids=()
 cleanup() {
@@ -70,10 +127,38 @@ cleanup() {
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
+  if [[ "$player" == wine && -d "$work/wine/prefix" ]]; then
+    WINEPREFIX="$work/wine/prefix" wineserver -k 2>/dev/null || true
+  fi
   wait 2>/dev/null || true
   if ((keep)); then echo "recordings kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
+
+# The music the player plays, for the report to follow: beside the native
+# binary, in the unpacked zip, or the page's package (found by the file list
+# its script holds).
+case "$player" in
+  native) music="$(dirname "$binary")/data/music.mp3" ;;
+  chromium | firefox)
+    music="$work/music.mp3"
+    python3 - "$page" "$music" <<'PY' || true
+import pathlib, re, sys
+page = pathlib.Path(sys.argv[1])
+script = (page / "velmorra.js").read_text(errors="replace")
+for m in re.finditer(r'"filename":\s*"([^"]*music\.mp3)",\s*"start":\s*(\d+),\s*"end":\s*(\d+)', script):
+    data = next(page.glob("*.data")).read_bytes()
+    pathlib.Path(sys.argv[2]).write_bytes(data[int(m.group(2)):int(m.group(3))])
+    break
+PY
+    ;;
+  wine)
+    mkdir -p "$work/wine"
+    (cd "$work/wine" && cmake -E tar xf "$zip")
+    app="$(echo "$work"/wine/velmorra-*-win64)"
+    music="$app/data/music.mp3" ;;
+esac
+[[ -f "$music" ]] || { echo "live_sync.sh: no music for the $player player ($music)" >&2; exit 1; }
 
 # A virtual screen the size of the demo's window, on a display nobody uses.
 for n in $(seq 91 140); do
@@ -102,7 +187,14 @@ for _ in $(seq 100); do
 done
 pactl info >/dev/null || { echo "live_sync.sh: PulseAudio did not start" >&2; exit 1; }
 
-# The recorder and the control program run ahead of everything else where
+# Wine makes its prefix before anything is recorded: a minute of work.
+if [[ "$player" == wine ]]; then
+  export WINEPREFIX="$work/wine/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot --init >"$work/wine/wineboot.log" 2>&1 || { echo "live_sync.sh: wineboot failed" >&2; exit 1; }
+  wineserver -w
+fi
+
+# The recorders and the control program run ahead of everything else where
 # the system allows it: on a loaded machine a starved recorder drops sound and
 # stamps frames late, a starved control underruns and misplaces its clicks,
 # and the rig would measure itself.
@@ -114,35 +206,130 @@ elif nice -n -10 true 2>/dev/null; then
 fi
 echo "recorder and control priority: ${recorder_priority[*]:-none}"
 recorder=""
+listener=""
 start_recording() {
+  local sound=()
+  if ((compare)); then
+    sound=(-thread_queue_size 1024 -f pulse -sample_rate 44100 -channels 2 -i rig.monitor)
+  fi
+  "${recorder_priority[@]}" "$listen" rig.monitor "$1/heard.wav" "$1/heard-stamps.txt" "$ear_block" &
+  listener=$!
   "${recorder_priority[@]}" ffmpeg -nostdin -loglevel error -y \
     -thread_queue_size 1024 -f x11grab -framerate 120 -video_size "${width}x${height}" -i "$display" \
-    -thread_queue_size 1024 -f pulse -sample_rate 44100 -channels 2 -i rig.monitor \
-    -copyts -map 0:v -map 1:a -vf "scale=80:60:flags=area,format=gray" -fps_mode:v passthrough \
-    -c:v rawvideo -c:a pcm_s16le -f nut "$1/recording.nut" &
+    "${sound[@]}" -copyts -map 0:v $( ((compare)) && echo -map 1:a -c:a pcm_s16le) \
+    -vf "scale=80:60:flags=area,format=gray" -fps_mode:v passthrough \
+    -c:v rawvideo -f nut "$1/recording.nut" &
   recorder=$!
   sleep 1
 }
 stop_recording() {
-  kill -INT "$recorder"
+  kill -INT "$recorder" "$listener"
   wait "$recorder" || true
+  wait "$listener" || true
 }
 # The files live_sync_report reads: grey frames with their grab times, the
-# sound's packet times, the sound itself and the onsets in it, found in steps
-# of 64 samples (1.5 ms) rather than aubioonset's 256.
+# heard sound with its stamps and the onsets in it, found in steps of 64
+# samples (1.5 ms) rather than aubioonset's 256; with --compare the same of
+# ffmpeg's own recording of the sound.
 extract() {
   local dir="$1"
   ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 \
     "$dir/recording.nut" >"$dir/frames.txt"
   ffmpeg -nostdin -v error -i "$dir/recording.nut" -map 0:v -c copy -f rawvideo "$dir/frames.gray"
-  ffprobe -v error -select_streams a:0 -show_entries packet=pts_time,size -of csv=p=0 \
-    "$dir/recording.nut" >"$dir/audio.csv"
-  ffmpeg -nostdin -v error -i "$dir/recording.nut" -map 0:a -c:a pcm_s16le "$dir/audio.wav"
-  aubioonset -H 64 -i "$dir/audio.wav" >"$dir/onsets.txt"
+  aubioonset -H 64 -i "$dir/heard.wav" >"$dir/heard-onsets.txt"
+  if ((compare)); then
+    ffprobe -v error -select_streams a:0 -show_entries packet=pts_time,size -of csv=p=0 \
+      "$dir/recording.nut" >"$dir/audio.csv"
+    ffmpeg -nostdin -v error -i "$dir/recording.nut" -map 0:a -c:a pcm_s16le "$dir/audio.wav"
+    aubioonset -H 64 -i "$dir/audio.wav" >"$dir/onsets.txt"
+  fi
   rm -f "$dir/recording.nut"
 }
 
-echo "live sync of $binary ${demo_arguments[*]}"
+# The browsers write the page's console to a log; the page prints the --stats
+# line when the demo has ended, and the browser is closed a second later (or
+# after 5 minutes, or when it has gone by itself).
+wait_for_clock_line() {
+  local browser="$1"
+  shift
+  for _ in $(seq 3000); do
+    if grep -aqs 'velmorra: clock:' "$@"; then
+      sleep 1
+      break
+    fi
+    kill -0 "$browser" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$browser" 2>/dev/null || true
+  wait "$browser" 2>/dev/null || true
+}
+# A plain static server for the page on a free loopback port; prints the port.
+serve_page() {
+  local dir="$1" port
+  port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  python3 -m http.server "$port" --bind 127.0.0.1 -d "$page" >"$dir/server.log" 2>&1 &
+  echo "$!" >"$dir/server.pid"
+  for _ in $(seq 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
+    sleep 0.1
+  done
+  echo "$port"
+}
+# One play of the demo by the chosen player, its messages in DIR/demo.err.
+play_demo() {
+  local dir="$1" status=0 port url profile browser
+  case "$player" in
+    native)
+      SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio timeout 300 "$binary" --size="$size" w --stats \
+        "${demo_arguments[@]}" >"$dir/demo.out" 2>"$dir/demo.err" || status=$? ;;
+    chromium | firefox)
+      port="$(serve_page "$dir")"
+      url="http://127.0.0.1:$port/index.html?autoplay&size=$size&stats"
+      profile="$dir/profile"
+      mkdir -p "$profile"
+      if [[ "$player" == chromium ]]; then
+        # The project's software WebGL (as in web/chromium.mjs) in a kiosk
+        # window over the whole screen, sound allowed without a click, the
+        # console on stderr.
+        chromium --kiosk --no-sandbox --disable-gpu --use-angle=swiftshader --enable-unsafe-swiftshader \
+          --no-first-run --no-default-browser-check --disable-background-networking \
+          --disable-component-update --disable-sync --disable-background-timer-throttling \
+          --disable-renderer-backgrounding --autoplay-policy=no-user-gesture-required \
+          --window-position=0,0 --window-size="$width,$height" --user-data-dir="$profile" \
+          --enable-logging=stderr --v=0 "$url" >"$dir/demo.out" 2>"$dir/demo.err" &
+      else
+        # A fresh profile where sound starts without a click and console
+        # lines go to stdout; nothing on start-up goes to the network.
+        printf 'user_pref("%s", %s);\n' \
+          media.autoplay.default 0 media.autoplay.blocking_policy 0 \
+          devtools.console.stdout.content true browser.shell.checkDefaultBrowser false \
+          browser.startup.homepage_override.mstone '"ignore"' \
+          datareporting.policy.dataSubmissionEnabled false \
+          toolkit.telemetry.reportingpolicy.firstRun false app.update.disabledForTesting true \
+          network.captive-portal-service.enabled false browser.safebrowsing.update.enabled false \
+          >"$profile/user.js"
+        firefox-esr --kiosk --no-remote --new-instance --profile "$profile" \
+          --width "$width" --height "$height" "$url" >"$dir/demo.out" 2>"$dir/demo.err" &
+      fi
+      browser=$!
+      wait_for_clock_line "$browser" "$dir/demo.out" "$dir/demo.err"
+      kill "$(cat "$dir/server.pid")" 2>/dev/null || true
+      cat "$dir/demo.out" >>"$dir/demo.err"
+      ;;
+    wine)
+      (cd "$app" && VELMORRA_NO_DIALOGS=1 timeout 300 wine velmorra.exe w --size="$size" --stats \
+        "${demo_arguments[@]}" >"$dir/demo.out" 2>"$dir/demo.err") || status=$?
+      wineserver -w ;;
+  esac
+  echo "$status" >"$dir/status.txt"
+}
+
+case "$player" in
+  native) what="$binary" ;;
+  chromium | firefox) what="$page" ;;
+  wine) what="$zip" ;;
+esac
+echo "live sync of the $player player at $size: $what ${demo_arguments[*]}"
 ffmpeg -nostdin -v error -i "$music" -c:a pcm_s16le "$work/music.wav"
 aubioonset -H 64 -i "$work/music.wav" >"$work/music-onsets.txt"
 
@@ -161,7 +348,7 @@ for ((run = 1; run <= runs; ++run)); do
   # so the recorded sound runs on without a gap. It asks for more latency than
   # the control and the demo, which ask for the same, so the sink runs at one
   # latency while either plays.
-  pacat --raw --latency-msec=200 </dev/zero &
+  pacat --raw --latency-msec=200 --stream-name="rig keeper" </dev/zero &
   keeper=$!
   start_recording "$dir"
   # The control program flashes and clicks 16 times before the demo and 16
@@ -170,28 +357,40 @@ for ((run = 1; run <= runs; ++run)); do
   SDL_VIDEODRIVER=x11 "${recorder_priority[@]}" "$control" "$width" "$height" 16 "$demo_buffer_frames" >"$dir/control.log"
   demo_start="$(date +%s%6N)"
   echo "$demo_start" >"$dir/demo-start.txt"
-  status=0
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio timeout 300 "$binary" --size="${width}x${height}" w --stats "${demo_arguments[@]}" \
-    >"$dir/demo.out" 2>"$dir/demo.err" || status=$?
+  play_demo "$dir"
   SDL_VIDEODRIVER=x11 "${recorder_priority[@]}" "$control" "$width" "$height" 16 "$demo_buffer_frames" >>"$dir/control.log"
   stop_recording
   kill "$sampler" "$keeper"
   wait "$sampler" "$keeper" 2>/dev/null || true
-  echo "play $run of $runs (demo exit code $status, $load busy loops of our own)"
+  echo "play $run of $runs (demo exit code $(cat "$dir/status.txt"), $load busy loops of our own)"
   extract "$dir"
-  "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" ||
+  "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" heard ||
     true
+  if ((compare)); then
+    for way in arrival ffmpeg; do
+      echo "-- the same play, the sound timed by its $way:"
+      "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" "$way" ||
+        true
+    done
+  fi
   # PulseAudio logs each underrun of a stream with the seconds since it
-  # started; SDL names the demo's stream "Audio Stream". A stream that is
-  # closed runs dry on its way out, so those of its last half second before
-  # it is freed are its end, not underruns.
+  # started, naming the stream; the player's are all but the rig's own (the
+  # keeper, the control's clicks). A stream that is closed runs dry on its
+  # way out, so those of its last half second before it is freed are its
+  # end, not underruns.
   underruns="$(tail -n "+$((log_lines + 1))" "$work/pulse/log.txt" | awk '
+    function named(text) { return match(text, /"[^"]*"/) ? substr(text, RSTART, RLENGTH) : "" }
     { seconds = substr($0, 2, index($0, "|") - 2) + 0 }
-    /underrun of .Audio Stream./ { at[n++] = seconds }
-    /Freeing input [0-9]+ "Audio Stream"/ { end = seconds }
-    END { for (i = 0; i < n; ++i) if (!end || at[i] < end - 0.5) ++count; print count + 0 }')"
-  echo "PulseAudio underruns of the demo's stream: $underruns"
-  grep -a 'clock:' "$dir/demo.err" || echo "demo's clock: (not reported by this build)"
+    /underrun of "/ {
+      name = named(substr($0, index($0, "underrun of")))
+      if (name != "\"clicks\"" && name != "\"rig keeper\"") { at[n] = seconds; of[n++] = name }
+    }
+    /Freeing input [0-9]+ "/ { end[named($0)] = seconds }
+    END { for (i = 0; i < n; ++i) if (!(of[i] in end) || at[i] < end[of[i]] - 0.5) ++count; print count + 0 }')"
+  echo "PulseAudio underruns of the player's streams: $underruns"
+  clock="$(grep -a -o 'velmorra: clock:.*' "$dir/demo.err" | head -n 1 | sed 's/", source: .*//' || true)"
+  [[ -n "$clock" ]] || clock="the demo's clock: no --stats line from the $player player"
+  echo "$clock"
   awk '{ s += $1; if (NR == 1 || $1 > hi) hi = $1; if (NR == 1 || $1 < lo) lo = $1 }
        END { if (NR) printf "load average during the play: mean %.2f (%.2f to %.2f, %d samples)\n", s / NR, lo, hi, NR }' \
     "$dir/load.txt"

@@ -5,6 +5,10 @@
 // DIR/cuts.txt.
 //
 //   live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS DEMO_START_MICROSECONDS
+//                    [heard|arrival|ffmpeg]
+//
+// The last names how the recorded sound is put on the wall clock (heard: the
+// rig's ear, when PulseAudio says each block is heard, the default).
 
 #include <algorithm>
 #include <cmath>
@@ -376,25 +380,41 @@ int measureDemo(const Recording& r, const std::string& musicWav, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
+    const std::map<std::string, SoundTiming> timings = {{"heard", SoundTiming::Heard},
+                                                        {"arrival", SoundTiming::Arrival},
+                                                        {"ffmpeg", SoundTiming::Ffmpeg}};
+    if ((argc != 6 && argc != 7) || (argc == 7 && timings.count(argv[6]) == 0)) {
         std::fprintf(stderr,
                      "usage: live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS "
-                     "DEMO_START_MICROSECONDS\n");
+                     "DEMO_START_MICROSECONDS [heard|arrival|ffmpeg]\n");
         return 2;
     }
     const std::string dir = argv[1];
+    const SoundTiming timing = argc == 7 ? timings.at(argv[6]) : SoundTiming::Heard;
+    // The ear's recording, or ffmpeg's own.
+    const std::string sound = timing == SoundTiming::Ffmpeg ? dir + "/audio" : dir + "/heard";
+    const std::string soundTimes =
+        timing == SoundTiming::Ffmpeg ? dir + "/audio.csv" : dir + "/heard-stamps.txt";
+    const std::string onsets =
+        timing == SoundTiming::Ffmpeg ? dir + "/onsets.txt" : dir + "/heard-onsets.txt";
     Recording recording;
     std::string error;
     if (!readRecording(dir + "/frames.gray", frameWidth, frameHeight, dir + "/frames.txt",
-                       dir + "/audio.csv", dir + "/onsets.txt", dir + "/audio.wav", recording,
-                       error)) {
+                       soundTimes, timing, onsets, sound + ".wav", recording, error)) {
         std::fprintf(stderr, "live_sync_report: %s\n", error.c_str());
         return 1;
+    }
+    if (timing != SoundTiming::Ffmpeg) {
+        std::printf("sound blocks against their sample count: quartiles %+.2f / %+.2f ms\n",
+                    recording.strayLowMs, recording.strayHighMs);
     }
     const double demoStartMs = std::atof(argv[5]) / 1000.0;
     RigDelays rig;
     if (!rig.calibrate(recording, argv[2], demoStartMs)) {
         return 1;
     }
-    return measureDemo(recording, argv[3], argv[4], demoStartMs, rig, dir + "/cuts.txt");
+    const std::string cuts = argc == 7 && timing != SoundTiming::Heard
+                                 ? dir + "/cuts-" + argv[6] + ".txt"
+                                 : dir + "/cuts.txt";
+    return measureDemo(recording, argv[3], argv[4], demoStartMs, rig, cuts);
 }

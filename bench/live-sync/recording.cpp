@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -96,26 +97,96 @@ std::vector<float> loudnessEnvelope(const std::string& wavPath) {
 
 namespace {
 
-// Sound times from sample positions: the recorder stamps the first packet
-// with the wall clock; later packets' stamps follow the monitor's bursts, not
-// its samples, while the null sink plays samples at the system clock's pace.
-std::vector<double> onsetsOnTheWallClock(const std::vector<double>& onsetSeconds,
-                                         const std::string& audioPackets) {
-    std::vector<double> onsets;
-    const std::vector<double> packets = readNumbers(audioPackets);
-    if (packets.empty()) {
-        return onsets;
+constexpr double soundRate = 44100.0;
+
+// How far the wall clock lies ahead of the sound's own time (ms from its
+// first sample), one figure a second of sound. ffmpeg's pulse input gives one
+// for the whole recording: its first packet's time, stamped with its own idea
+// of the latency (later packets' stamps follow the monitor's bursts, not its
+// samples). The ear stamps every block; the null sink's sample count runs off
+// the wall clock by up to a few hundred parts per million (its timer steps
+// round to whole microseconds per block, and its blocks change size with
+// the streams it plays), so each second takes the median of the blocks
+// within a second either side, and the quartiles of the blocks against that
+// say how well the stamps agree.
+bool soundOffsets(const std::string& soundTimes, SoundTiming timing, Recording& recording) {
+    if (timing == SoundTiming::Ffmpeg) {
+        const std::vector<double> packets = readNumbers(soundTimes);
+        if (packets.empty()) {
+            return false;
+        }
+        recording.offsetBySecond = {packets.front() * 1000.0};
+        return true;
     }
-    for (double seconds : onsetSeconds) {
-        onsets.push_back((packets.front() + seconds) * 1000.0);
+    std::vector<std::vector<double>> bySecond;
+    std::vector<std::pair<size_t, double>> blocks;
+    std::ifstream in(soundTimes);
+    for (std::string line; std::getline(in, line);) {
+        double frame = 0.0, heardMicros = 0.0, arrivalMicros = 0.0;
+        if (std::sscanf(line.c_str(), "%lf %lf %lf", &frame, &heardMicros, &arrivalMicros) != 3) {
+            continue;
+        }
+        const double micros = timing == SoundTiming::Heard ? heardMicros : arrivalMicros;
+        const auto second = static_cast<size_t>(frame / soundRate);
+        bySecond.resize(std::max(bySecond.size(), second + 1));
+        const double offset = micros / 1000.0 - frame * 1000.0 / soundRate;
+        bySecond[second].push_back(offset);
+        blocks.emplace_back(second, offset);
     }
-    return onsets;
+    if (blocks.empty()) {
+        return false;
+    }
+    for (size_t second = 0; second < bySecond.size(); ++second) {
+        std::vector<double> near;
+        for (size_t s = second > 0 ? second - 1 : 0; s <= second + 1 && s < bySecond.size(); ++s) {
+            near.insert(near.end(), bySecond[s].begin(), bySecond[s].end());
+        }
+        recording.offsetBySecond.push_back(near.empty() ? NAN : quantile(near, 0.5));
+    }
+    // A second without blocks (none should be) takes its neighbour's figure.
+    for (size_t second = 1; second < bySecond.size(); ++second) {
+        if (std::isnan(recording.offsetBySecond[second])) {
+            recording.offsetBySecond[second] = recording.offsetBySecond[second - 1];
+        }
+    }
+    std::vector<double> strays;
+    for (const auto& [second, offset] : blocks) {
+        strays.push_back(offset - recording.offsetBySecond[second]);
+    }
+    recording.strayLowMs = quantile(strays, 0.25);
+    recording.strayHighMs = quantile(strays, 0.75);
+    return !std::isnan(recording.offsetBySecond.front());
+}
+
+// The loudness curve, one value a millisecond of the wall clock from
+// soundStartMs on rather than of the sound's own time.
+std::vector<float> onTheWallClock(const std::vector<float>& envelope, const Recording& r) {
+    std::vector<float> wall(envelope.size());
+    for (size_t j = 0; j < wall.size(); ++j) {
+        const double at = r.soundStartMs + static_cast<double>(j);
+        double soundMs = static_cast<double>(j);
+        for (int step = 0; step < 3; ++step) {
+            soundMs = at - (soundWallMs(r, soundMs) - soundMs);
+        }
+        const long k = std::lround(soundMs);
+        wall[j] = k >= 0 && k < static_cast<long>(envelope.size()) ? envelope[k] : 0.0f;
+    }
+    return wall;
 }
 
 }  // namespace
 
+double soundWallMs(const Recording& r, double soundMs) {
+    const std::vector<double>& offsets = r.offsetBySecond;
+    const double at = std::clamp(soundMs / 1000.0 - 0.5, 0.0, offsets.size() - 1.0);
+    const auto below = static_cast<size_t>(at);
+    const size_t above = std::min(below + 1, offsets.size() - 1);
+    const double share = at - static_cast<double>(below);
+    return soundMs + offsets[below] + share * (offsets[above] - offsets[below]);
+}
+
 bool readRecording(const std::string& frames, int width, int height, const std::string& frameTimes,
-                   const std::string& audioPackets, const std::string& onsets,
+                   const std::string& soundTimes, SoundTiming timing, const std::string& onsets,
                    const std::string& sound, Recording& recording, std::string& error) {
     for (double seconds : readNumbers(frameTimes)) {
         recording.frameMs.push_back(seconds * 1000.0);
@@ -141,12 +212,17 @@ bool readRecording(const std::string& frames, int width, int height, const std::
         error = "no video frames in " + frameTimes;
         return false;
     }
-    recording.onsetMs = onsetsOnTheWallClock(readNumbers(onsets), audioPackets);
-    recording.envelope = loudnessEnvelope(sound);
-    const std::vector<double> packets = readNumbers(audioPackets);
-    recording.soundStartMs = packets.empty() ? 0.0 : packets.front() * 1000.0;
+    if (!soundOffsets(soundTimes, timing, recording)) {
+        error = "no sound times in " + soundTimes;
+        return false;
+    }
+    recording.soundStartMs = soundWallMs(recording, 0.0);
+    for (double seconds : readNumbers(onsets)) {
+        recording.onsetMs.push_back(soundWallMs(recording, seconds * 1000.0));
+    }
+    recording.envelope = onTheWallClock(loudnessEnvelope(sound), recording);
     if (recording.onsetMs.empty()) {
-        error = "no sound onsets in " + onsets + " (or no packets in " + audioPackets + ")";
+        error = "no sound onsets in " + onsets;
         return false;
     }
     if (recording.envelope.empty()) {

@@ -5,28 +5,44 @@
 #include <vector>
 
 // One screen-and-sound recording of the rig, read from the files
-// live_sync.sh extracts from it. Every time is in milliseconds on the
-// recorder's wall clock (ffmpeg -copyts keeps its capture timestamps).
+// live_sync.sh extracts from it. Every time is in milliseconds on the wall
+// clock (ffmpeg -copyts keeps its grab times; the rig's ear stamps its blocks
+// with the same clock).
 struct Recording {
     std::vector<double> frameMs;     // when each video frame was grabbed
     std::vector<double> changes;     // mean |pixel difference| to the frame before (0..255)
     std::vector<double> brightness;  // mean grey level of each frame
     std::vector<double> onsetMs;     // sound onsets found in the recorded audio
-    std::vector<float> envelope;     // the sound's loudness, one value a millisecond
-    double soundStartMs = 0.0;       // when the first recorded sample was played
+    std::vector<float> envelope;  // the sound's loudness, one value a millisecond from soundStartMs
+    double soundStartMs = 0.0;    // when the first recorded sample was played
+    // The wall clock minus the sound's own time, one figure a second of
+    // sound (see soundWallMs); and how far the blocks' own stamps stray from
+    // it, quartiles in ms (0 for ffmpeg's single stamp).
+    std::vector<double> offsetBySecond;
+    double strayLowMs = 0.0, strayHighMs = 0.0;
 };
+
+// How the recorded sound is put on the wall clock.
+enum class SoundTiming {
+    Heard,    // the ear's stamps: read, minus the monitor's latency
+    Arrival,  // the ear's stamps: when each block arrived at the monitor
+    Ffmpeg,   // ffmpeg's pulse input: its first packet's time
+};
+
+// When the sound soundMs from its first sample was played, on the wall clock.
+double soundWallMs(const Recording& recording, double soundMs);
 
 // The loudness of 16-bit stereo WAV sound, one value a millisecond
 // (mean absolute sample over the last 10 ms); empty when the file is no such WAV.
 std::vector<float> loudnessEnvelope(const std::string& wavPath);
 
 // frames: raw 8-bit grey pictures of width x height, one after the other;
-// frameTimes: one time in seconds a line; audioPackets: the sound's packet
-// times, one a line; onsets: seconds from the first sample, one a line;
-// sound: the recorded sound as WAV.
+// frameTimes: one time in seconds a line; soundTimes: ffmpeg's packet times,
+// one a line, or the ear's stamps (see rig_listen.cpp); onsets: seconds from
+// the first sample, one a line; sound: the recorded sound as WAV.
 // Returns false with a message in error when a file is missing or short.
 bool readRecording(const std::string& frames, int width, int height, const std::string& frameTimes,
-                   const std::string& audioPackets, const std::string& onsets,
+                   const std::string& soundTimes, SoundTiming timing, const std::string& onsets,
                    const std::string& sound, Recording& recording, std::string& error);
 
 // Reads numbers, one a line (the first field of comma-separated lines).
