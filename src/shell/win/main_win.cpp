@@ -6,6 +6,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,6 @@
 #include "shell/entry.h"
 
 int main() {
-    attachParentConsole();
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) {
@@ -25,6 +25,9 @@ int main() {
         arguments.push_back(utf8FromWide(wide[i]));
     }
     LocalFree(wide);
+    // Without a console, --stats would print where nobody sees it.
+    attachParentConsole(std::find(arguments.begin(), arguments.end(), "--stats") !=
+                        arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
