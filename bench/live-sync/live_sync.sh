@@ -357,7 +357,13 @@ for ((run = 1; run <= runs; ++run)); do
   SDL_VIDEODRIVER=x11 "${recorder_priority[@]}" "$control" "$width" "$height" 16 "$demo_buffer_frames" >"$dir/control.log"
   demo_start="$(date +%s%6N)"
   echo "$demo_start" >"$dir/demo-start.txt"
+  # One picture of the screen 40 s in, to see that the player's picture
+  # fills what is recorded (kept with --keep).
+  (sleep 40; ffmpeg -nostdin -v error -f x11grab -video_size "${width}x${height}" -i "$display" \
+    -frames:v 1 "$dir/screen.png") &
+  shot=$!
   play_demo "$dir"
+  wait "$shot" || true
   SDL_VIDEODRIVER=x11 "${recorder_priority[@]}" "$control" "$width" "$height" 16 "$demo_buffer_frames" >>"$dir/control.log"
   stop_recording
   kill "$sampler" "$keeper"

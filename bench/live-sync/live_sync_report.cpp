@@ -241,12 +241,21 @@ bool calibrateRun(const Recording& r, const std::vector<double>& flashes,
     return true;
 }
 
-// The control runs before and after the demo. The recorded sound is timed by
-// counting its samples, and the sink's sample clock runs a little off the
-// wall clock (its block timing rounds to whole microseconds), so the rig's
-// delays are taken from both runs and drawn as a straight line between them.
+// The control runs before and after the demo, and the rig's delays are drawn
+// as a straight line between the two runs. The sound as the ear hears it
+// needs no such help: its stamps are the sink's own account of when each
+// block plays, and the clicks only show that account holding still. The
+// control places its clicks by its stream's latency, which leaves out part of
+// the null sink's mixing ahead: they arrive at the monitor up to the sink's
+// latency before they play, and the ear hears them 6 to 7 ms after the
+// control's moment when the sink runs at 11.6 ms. Taking that off would move
+// the demo's figures by as much. The two other timings do need the clicks:
+// ffmpeg's stamps move by up to 140 ms between plays, and arrival comes
+// before playing.
 class RigDelays {
 public:
+    explicit RigDelays(bool soundTimed) : soundTimed_(soundTimed) {}
+
     bool calibrate(const Recording& r, const std::string& controlLog, double demoStartMs) {
         std::vector<double> flashes[2], clicks[2];
         std::ifstream in(controlLog);
@@ -267,7 +276,9 @@ public:
     }
 
     double videoMs(double atMs) const { return along(atMs, before_.videoMs, after_.videoMs); }
-    double audioMs(double atMs) const { return along(atMs, before_.audioMs, after_.audioMs); }
+    double audioMs(double atMs) const {
+        return soundTimed_ ? 0.0 : along(atMs, before_.audioMs, after_.audioMs);
+    }
 
 private:
     double along(double atMs, double beforeMs, double afterMs) const {
@@ -275,6 +286,7 @@ private:
         return beforeMs + share * (afterMs - beforeMs);
     }
 
+    bool soundTimed_;
     RigDelay before_, after_;
 };
 
@@ -409,7 +421,12 @@ int main(int argc, char** argv) {
                     recording.strayLowMs, recording.strayHighMs);
     }
     const double demoStartMs = std::atof(argv[5]) / 1000.0;
-    RigDelays rig;
+    RigDelays rig(timing == SoundTiming::Heard);
+    if (timing == SoundTiming::Heard) {
+        std::printf(
+            "the sound as heard by the rig's ear: the clicks below show it, "
+            "nothing is taken off the sound\n");
+    }
     if (!rig.calibrate(recording, argv[2], demoStartMs)) {
         return 1;
     }
