@@ -301,7 +301,7 @@ play_demo() {
         # A fresh profile where sound starts without a click and console
         # lines go to stdout; nothing on start-up goes to the network.
         printf 'user_pref("%s", %s);\n' \
-          media.autoplay.default 0 media.autoplay.blocking_policy 0 \
+          media.autoplay.default 0 media.autoplay.blocking_policy 0 media.autoplay.block-webaudio false \
           devtools.console.stdout.content true browser.shell.checkDefaultBrowser false \
           browser.startup.homepage_override.mstone '"ignore"' \
           datareporting.policy.dataSubmissionEnabled false \
@@ -385,16 +385,16 @@ for ((run = 1; run <= runs; ++run)); do
   # way out, so those of its last half second before it is freed are its
   # end, not underruns.
   underruns="$(tail -n "+$((log_lines + 1))" "$work/pulse/log.txt" | awk '
-    function named(text) { return match(text, /"[^"]*"/) ? substr(text, RSTART, RLENGTH) : "" }
+    function named(text) { return match(text, /["\047][^"\047]*["\047]/) ? substr(text, RSTART + 1, RLENGTH - 2) : "" }
     { seconds = substr($0, 2, index($0, "|") - 2) + 0 }
-    /underrun of "/ {
+    /underrun of ["\047]/ {
       name = named(substr($0, index($0, "underrun of")))
-      if (name != "\"clicks\"" && name != "\"rig keeper\"") { at[n] = seconds; of[n++] = name }
+      if (name != "clicks" && name != "rig keeper") { at[n] = seconds; of[n++] = name }
     }
     /Freeing input [0-9]+ "/ { end[named($0)] = seconds }
     END { for (i = 0; i < n; ++i) if (!(of[i] in end) || at[i] < end[of[i]] - 0.5) ++count; print count + 0 }')"
   echo "PulseAudio underruns of the player's streams: $underruns"
-  clock="$(grep -a -o 'velmorra: clock:.*' "$dir/demo.err" | head -n 1 | sed 's/", source: .*//' || true)"
+  clock="$(grep -a -o 'velmorra: clock:.*' "$dir/demo.err" | head -n 1 | sed 's/", source: .*//; s/"$//' || true)"
   [[ -n "$clock" ]] || clock="the demo's clock: no --stats line from the $player player"
   echo "$clock"
   awk '{ s += $1; if (NR == 1 || $1 > hi) hi = $1; if (NR == 1 || $1 < lo) lo = $1 }
