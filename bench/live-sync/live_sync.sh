@@ -168,6 +168,19 @@ Xvfb "$display" -screen 0 "${width}x${height}x24" -nolisten tcp >"$work/xvfb.log
 pids+=($!)
 export DISPLAY="$display"
 
+# The recorders, the control program and the rig's PulseAudio run ahead of
+# everything else where the system allows it (a desktop's PulseAudio takes
+# real-time priority too): on a loaded machine a starved recorder drops sound
+# and stamps frames late, a starved control or server underruns and
+# misplaces the clicks, and the rig would measure itself.
+recorder_priority=()
+if chrt -r 20 true 2>/dev/null; then
+  recorder_priority=(chrt -r 20)
+elif nice -n -10 true 2>/dev/null; then
+  recorder_priority=(nice -n -10)
+fi
+echo "recorder and control priority: ${recorder_priority[*]:-none}"
+
 # PulseAudio of our own: one null sink, reached through a socket in $work,
 # logging at debug level, where each underrun of a stream leaves a line.
 mkdir -p "$work/pulse"
@@ -176,7 +189,7 @@ load-module module-null-sink sink_name=rig rate=44100 channels=2
 load-module module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1
 set-default-sink rig
 EOF
-HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" pulseaudio -n -F "$work/pulse/default.pa" \
+HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" "${recorder_priority[@]}" pulseaudio -n -F "$work/pulse/default.pa" \
   --daemonize=no --exit-idle-time=-1 --use-pid-file=false --log-level=debug --log-time=true \
   --log-target="file:$work/pulse/log.txt" >"$work/pulse/out.txt" 2>&1 &
 pids+=($!)
@@ -194,17 +207,6 @@ if [[ "$player" == wine ]]; then
   wineserver -w
 fi
 
-# The recorders and the control program run ahead of everything else where
-# the system allows it: on a loaded machine a starved recorder drops sound and
-# stamps frames late, a starved control underruns and misplaces its clicks,
-# and the rig would measure itself.
-recorder_priority=()
-if chrt -r 20 true 2>/dev/null; then
-  recorder_priority=(chrt -r 20)
-elif nice -n -10 true 2>/dev/null; then
-  recorder_priority=(nice -n -10)
-fi
-echo "recorder and control priority: ${recorder_priority[*]:-none}"
 recorder=""
 listener=""
 start_recording() {

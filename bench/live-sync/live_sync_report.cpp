@@ -213,8 +213,11 @@ std::vector<double> eventsNear(const std::vector<double>& recorded, double first
 
 // One run of the control: how much later than shown a picture is grabbed,
 // and than played a click is recorded.
+// Clicks the rig missed (a starved control underruns) matter only where the
+// sound needs them.
 bool calibrateRun(const Recording& r, const std::vector<double>& flashes,
-                  const std::vector<double>& clicks, const char* which, RigDelay& delay) {
+                  const std::vector<double>& clicks, bool clicksNeeded, const char* which,
+                  RigDelay& delay) {
     std::vector<double> lit;  // the first bright frame after a dark one
     for (size_t i = 1; i < r.brightness.size(); ++i) {
         if (r.brightness[i] > 128.0 && r.brightness[i - 1] < 64.0) {
@@ -225,7 +228,8 @@ bool calibrateRun(const Recording& r, const std::vector<double>& flashes,
         rigDelays(flashes, eventsNear(lit, flashes.front(), flashes.back()));
     const std::vector<double> audio =
         rigDelays(clicks, eventsNear(r.onsetMs, clicks.front(), clicks.back()));
-    if (video.size() < flashes.size() * 3 / 4 || audio.size() < clicks.size() * 3 / 4) {
+    if (video.size() < flashes.size() * 3 / 4 ||
+        (clicksNeeded && audio.size() < clicks.size() * 3 / 4)) {
         std::fprintf(stderr,
                      "live_sync_report: the rig %s saw %zu of %zu flashes, %zu of %zu clicks\n",
                      which, video.size(), flashes.size(), audio.size(), clicks.size());
@@ -271,8 +275,8 @@ public:
                 return false;
             }
         }
-        return calibrateRun(r, flashes[0], clicks[0], "before", before_) &&
-               calibrateRun(r, flashes[1], clicks[1], "after", after_);
+        return calibrateRun(r, flashes[0], clicks[0], !soundTimed_, "before", before_) &&
+               calibrateRun(r, flashes[1], clicks[1], !soundTimed_, "after", after_);
     }
 
     double videoMs(double atMs) const { return along(atMs, before_.videoMs, after_.videoMs); }
