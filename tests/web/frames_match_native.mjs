@@ -235,30 +235,32 @@ const pageCases = [
           "a suspension",
     query: "?autoplay&size=320x240", script: "", clean: true,
     async check(browser) {
-      const heard = "(() => { const sound = velmorraSound, heard = sound.heard(); return " +
-                    "[heard.state, heard.positionMs, heard.atMs - sound.playing.playMs]; })()";
-      const audible = "window.velmorraSound && velmorraSound.playing && velmorraSound.heard()" +
-                      ".state === 1";
-      // The position heard is the time since play, advancing at its rate.
+      const heard = "(() => { const sound = Module.velmorraSound, heard = sound.heard(); return " +
+                    "[heard.state, heard.positionMs - (heard.atMs - sound.playing.playMs)]; })()";
+      const audible = "window.Module && Module.velmorraSound && Module.velmorraSound.playing && " +
+                      "Module.velmorraSound.heard().state === 1";
+      // The position heard is the time since play (the median of five reads,
+      // past the jitter of the output's timestamps).
       const placed = async (what) => {
-        const [state, positionMs, sincePlayMs] = await browser.evaluate(heard);
-        if (state !== 1 || Math.abs(positionMs - sincePlayMs) > 20) {
-          throw new Error(`${what}: state ${state}, heard ${positionMs} ms at ${sincePlayMs} ms`);
+        const behind = [];
+        for (let read = 0; read < 5; ++read) {
+          const [state, behindMs] = await browser.evaluate(heard);
+          if (state !== 1) throw new Error(`${what}: the music reports state ${state}`);
+          behind.push(behindMs);
+          await new Promise((resolve) => setTimeout(resolve, 50));
         }
-        return [positionMs, sincePlayMs];
+        const median = behind.sort((x, y) => x - y)[2];
+        if (Math.abs(median) > 20) throw new Error(`${what}: heard ${median} ms off the pictures`);
       };
       await browser.waitFor(audible, 60000, "the music to be heard");
-      const [from, fromAt] = await placed("playing");
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      const [to, toAt] = await placed("a second later");
-      if (Math.abs((to - from) / (toAt - fromAt) - 1) > 0.02) {
-        throw new Error(`the music ran ${to - from} ms in ${toAt - fromAt} ms`);
-      }
-      await browser.evaluate("velmorraSound.context.suspend()");
+      await placed("playing");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      await placed("two seconds later");
+      await browser.evaluate("Module.velmorraSound.context.suspend()");
       const [state] = await browser.evaluate(heard);
       if (state !== 5) throw new Error(`suspended, the music reports state ${state}`);
       await new Promise((resolve) => setTimeout(resolve, 500));
-      await browser.evaluate("velmorraSound.context.resume()");
+      await browser.evaluate("Module.velmorraSound.context.resume()");
       await browser.waitFor(audible, 10000, "the music after the suspension");
       await placed("resumed");
     },
@@ -276,9 +278,12 @@ const pageCases = [
 // Warnings and errors in the console. Chromium's deprecation reports go to
 // DevTools' issues, not to the console, and the stall is Chromium reading the canvas back to composite it
 // in software (headless, no GPU), which a page cannot avoid.
+// A page without sound says so once on its error output, which emscripten
+// hands to console.warn; that is the page working as meant.
 function consoleFaults(log) {
   return log.filter(({ text, level }) => (level === "warning" || level === "error") &&
-                    !text.startsWith("deprecation: ") && !text.includes("stall due to ReadPixels"));
+                    !text.startsWith("deprecation: ") && !text.includes("stall due to ReadPixels") &&
+                    !text.startsWith("velmorra: no sound yet ("));
 }
 
 const expected = nativeFrames();

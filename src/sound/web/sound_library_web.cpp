@@ -181,12 +181,13 @@ EM_JS(int, webSoundOpen, (), {
     };
 
     if (sound.context) {
+        // Every change of state places the music anew: the context may have
+        // stopped and run again before the first of its events is seen.
         sound.follow = function () {
+            sound.halt();
             if (sound.context.state === 'running') {
                 sound.everRan = true;
                 sound.place();
-            } else {
-                sound.halt();
             }
         };
         sound.context.addEventListener('statechange', sound.follow);
@@ -349,7 +350,7 @@ const char* silentReasonText(int state) {
         case heardDecoding:
             return "the browser is still decoding the music";
         case heardEnded:
-            return "the music has ended";
+            return "the music ended";
         default:
             return "";
     }
