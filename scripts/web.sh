@@ -104,7 +104,7 @@ cmake --build "$root/build" --target media -j "$jobs" >/dev/null
 cmake_dir="$root/build-web-cmake"
 out="$root/build-web"
 emcmake cmake -S "$root/web" -B "$cmake_dir" -DCMAKE_BUILD_TYPE=Release \
-  -DSDL2_DIR="$libs/lib/cmake/SDL2" -DSDL2_mixer_DIR="$libs/lib/cmake/SDL2_mixer" \
+  -DSDL2_DIR="$libs/lib/cmake/SDL2" \
   -DJPEG_INCLUDE_DIR="$libs/include" -DJPEG_LIBRARY="$libs/lib/libjpeg.a" \
   -DVELMORRA_DATA_DIR="$data" -DVELMORRA_WERROR=ON \
   ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
