@@ -80,7 +80,12 @@ TEST(MusicClock, TheOffsetMovesThePicturesAndNoSoundMeansTheCounter) {
     play(stopped, {{0, 40, 0, false, 60, 20, "playing"},
                    {-1, 0, 0, false, 1000, 40, "waiting at the end of the sound"},
                    {-1, 0, 0, false, 2001, 40, "the device stopped for good"},
-                   {-1, 0, 0, false, 2101, 140, "counter from where it was"}});
+                   {-1, 0, 0, false, 2101, 140, "counter from where it was"},
+                   {40, 40, 2150, false, 2160, 140, "the sound comes back: the pictures wait"},
+                   {120, 40, 2240, false, 2310, 160, "and follow it again"}});
+    EXPECT_EQ(stopped.source(), ClockSource::Music);
+    EXPECT_EQ(stopped.silencesFollowed(), 1u);
+    EXPECT_EQ(stopped.stalls(), 1u);
 
     MusicClock racing(40.0, 0.0);
     play(racing, {{0, 40, 0, false, 50, 10, "first chunk"},

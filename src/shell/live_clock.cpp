@@ -67,8 +67,10 @@ SceneTime LiveClock::read() {
 
 SceneTime LiveClock::readMixed(CounterMs readAt, SeenMs seenAt) {
     const bool wasMusic = music_.source() == ClockSource::Music;
+    // Read even while the counter is followed: sound that comes back after a
+    // silence is followed again.
     const DeliveredSound sound =
-        wasMusic ? deliveredSince(counter_, soundMixRate()) : DeliveredSound{};
+        soundMixRate() > 0 ? deliveredSince(counter_, soundMixRate()) : DeliveredSound{};
     last_ = music_.read(sound, readAt, seenAt);
     if (wasMusic && music_.source() == ClockSource::Counter) {
         switchedAt_ = last_;
@@ -114,6 +116,10 @@ std::string LiveClock::describe() const {
         if (switchedAt_.ms > 0.0) {
             source = "music, then " + source;
         }
+    }
+    if (music_.silencesFollowed() > 0) {
+        source += "; the counter bridged " + std::to_string(music_.silencesFollowed()) +
+                  " silence(s) of the sound";
     }
     std::snprintf(line, sizeof line,
                   "velmorra: clock: %s; latency allowance %.1f ms (output %.1f ms, "

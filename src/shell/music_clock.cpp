@@ -11,7 +11,21 @@ void MusicClock::followCounter(const char* why, SeenMs seenAt) {
     }
     source_ = ClockSource::Counter;
     reason_ = why;
+    counterFrom_ = last_;
     switchedAt_ = seenAt;
+    silenceMayEnd_ = false;
+}
+
+void MusicClock::rejoinIfSoundCame(const DeliveredSound& sound) {
+    if (source_ != ClockSource::Counter || !silenceMayEnd_ || sound.chunks <= chunksAtSilence_ ||
+        sound.musicEnded) {
+        return;
+    }
+    // The chunk is observed as a late one: a stall, after which the sound is
+    // heard that much later.
+    source_ = ClockSource::Music;
+    reason_ = "";
+    ++silencesFollowed_;
 }
 
 void MusicClock::observe(const DeliveredSound& sound) {
@@ -34,6 +48,7 @@ MusicMs MusicClock::read(const DeliveredSound& sound, CounterMs readAt, SeenMs s
         started_ = true;
         startedAt_ = readAt;
     }
+    rejoinIfSoundCame(sound);
     if (source_ == ClockSource::Music && sound.chunks != seenChunks_) {
         observe(sound);
         seenChunks_ = sound.chunks;
@@ -45,13 +60,16 @@ MusicMs MusicClock::read(const DeliveredSound& sound, CounterMs readAt, SeenMs s
             followCounter("the music ended", seenAt);
         } else if (readAt.ms - quietSince.ms > stopLimitMs) {
             followCounter(sound.chunks == 0 ? "no sound came" : "the sound stopped", seenAt);
+            silenceMayEnd_ = true;
+            chunksAtSilence_ = sound.chunks;
         } else if (sound.chunks > 0 &&
                    sound.before.ms - (sound.stamp.ms - sound.firstStamp.ms) > aheadLimitMs) {
             followCounter("the sound is not played in real time", seenAt);
         }
     }
     if (source_ == ClockSource::Counter) {
-        return MusicMs{last_.ms + (seenAt.ms - switchedAt_.ms)};
+        last_.ms = counterFrom_.ms + (seenAt.ms - switchedAt_.ms);
+        return last_;
     }
     if (sound.chunks == 0) {
         return last_;

@@ -25,8 +25,10 @@ enum class ClockSource { Music, Counter };
 // counter. The time never goes backwards, never passes the end of the
 // delivered sound (after an underrun the pictures wait for it), and is 0
 // until the first chunk is heard. With no sound to follow (the music ended,
-// the sound stopped for good, a device faster than real time) it goes on
-// with the counter from where it was, without a jump.
+// a device faster than real time, no chunk for stopLimitMs) it goes on with
+// the counter from where it was, without a jump. Sound that comes back after
+// such a silence (an audio thread starved on a loaded machine) is followed
+// again: the pictures wait until it has caught up with them.
 class MusicClock {
 public:
     // deviceLatencyMs: how long the audio path holds a mixed chunk before it
@@ -49,21 +51,29 @@ public:
     // silence that left.
     unsigned stalls() const { return stalls_; }
     double stalledMs() const { return stalledMs_; }
+    // Silences the counter bridged before the sound came back.
+    unsigned silencesFollowed() const { return silencesFollowed_; }
 
-    // Longer than this without a new chunk, the sound has stopped for good.
+    // Longer than this without a new chunk, the pictures stop waiting for it.
     static constexpr double stopLimitMs = 2000.0;
     // Delivered this far ahead of the counter, the device is no real-time one.
     static constexpr double aheadLimitMs = 1000.0;
 
 private:
     void observe(const DeliveredSound& sound);
+    void rejoinIfSoundCame(const DeliveredSound& sound);
 
     double deviceLatencyMs_;
     double offsetMs_;
     ClockSource source_ = ClockSource::Music;
     const char* reason_ = "";
     MusicMs last_;
+    MusicMs counterFrom_;
     SeenMs switchedAt_;
+    // The counter was taken for a silence that may end, and how many chunks
+    // had come by then.
+    bool silenceMayEnd_ = false;
+    uint64_t chunksAtSilence_ = 0;
     bool started_ = false;
     CounterMs startedAt_;
     uint64_t seenChunks_ = 0;
@@ -80,4 +90,5 @@ private:
     CounterMs epoch_;
     unsigned stalls_ = 0;
     double stalledMs_ = 0.0;
+    unsigned silencesFollowed_ = 0;
 };
