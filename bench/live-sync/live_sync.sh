@@ -5,7 +5,7 @@
 # its sound played into a PulseAudio server of our own with a null sink. An
 # ffmpeg records the screen (x11grab, 120 frames/s, each frame stamped with
 # the wall clock); the rig's ear (velmorra_rig_listen) records the sink's
-# monitor and stamps each block with the moment PulseAudio says it is heard.
+# monitor and stamps each block with the wall clock as it arrives.
 # Each cut is the recorded frame where the whole picture changes, each hit an
 # aubioonset onset in the recorded sound. A control program that flashes a
 # window and clicks at known moments, before the demo and after it, measures
@@ -36,8 +36,9 @@
 #   --buffer  the sound buffer the native demo asks for, in frames (2048;
 #             1024 for builds before the music clock); the control asks for
 #             the same
-#   --compare also report the sound timed the two older ways: by ffmpeg's
-#             pulse input stamps, and by its arrival at the monitor
+#   --compare also report the sound timed two other ways: by PulseAudio's
+#             account of when the monitor's blocks play, and by ffmpeg's pulse
+#             input stamps
 #   --ear-block  the block the rig's ear asks the monitor for, in ms (100;
 #             less than the sink's players ask for makes the sink mix less
 #             ahead and their sound come early: 5 shows it)
@@ -214,7 +215,7 @@ start_recording() {
   if ((compare)); then
     sound=(-thread_queue_size 1024 -f pulse -sample_rate 44100 -channels 2 -i rig.monitor)
   fi
-  "${recorder_priority[@]}" "$listen" rig.monitor "$1/heard.wav" "$1/heard-stamps.txt" "$ear_block" &
+  "${recorder_priority[@]}" "$listen" rig.monitor "$1/ear.wav" "$1/ear-stamps.txt" "$ear_block" &
   listener=$!
   "${recorder_priority[@]}" ffmpeg -nostdin -loglevel error -y \
     -thread_queue_size 1024 -f x11grab -framerate 120 -video_size "${width}x${height}" -i "$display" \
@@ -230,7 +231,7 @@ stop_recording() {
   wait "$listener" || true
 }
 # The files live_sync_report reads: grey frames with their grab times, the
-# heard sound with its stamps and the onsets in it, found in steps of 64
+# ear's sound with its stamps and the onsets in it, found in steps of 64
 # samples (1.5 ms) rather than aubioonset's 256; with --compare the same of
 # ffmpeg's own recording of the sound.
 extract() {
@@ -238,7 +239,7 @@ extract() {
   ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 \
     "$dir/recording.nut" >"$dir/frames.txt"
   ffmpeg -nostdin -v error -i "$dir/recording.nut" -map 0:v -c copy -f rawvideo "$dir/frames.gray"
-  aubioonset -H 64 -i "$dir/heard.wav" >"$dir/heard-onsets.txt"
+  aubioonset -H 64 -i "$dir/ear.wav" >"$dir/ear-onsets.txt"
   if ((compare)); then
     ffprobe -v error -select_streams a:0 -show_entries packet=pts_time,size -of csv=p=0 \
       "$dir/recording.nut" >"$dir/audio.csv"
@@ -372,11 +373,11 @@ for ((run = 1; run <= runs; ++run)); do
   wait "$sampler" "$keeper" 2>/dev/null || true
   echo "play $run of $runs (demo exit code $(cat "$dir/status.txt"), $load busy loops of our own)"
   extract "$dir"
-  "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" heard ||
+  "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" arrival ||
     true
   if ((compare)); then
-    for way in arrival ffmpeg; do
-      echo "-- the same play, the sound timed by its $way:"
+    for way in heard ffmpeg; do
+      echo "-- the same play, the sound timed by $way:"
       "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" "$way" ||
         true
     done

@@ -5,10 +5,12 @@
 // DIR/cuts.txt.
 //
 //   live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS DEMO_START_MICROSECONDS
-//                    [heard|arrival|ffmpeg]
+//                    [arrival|heard|ffmpeg]
 //
-// The last names how the recorded sound is put on the wall clock (heard: the
-// rig's ear, when PulseAudio says each block is heard, the default).
+// The last names how the recorded sound is put on the wall clock: arrival
+// (the default), when the rig's ear read each block from the monitor; heard,
+// the same minus the monitor's latency by PulseAudio's account; ffmpeg, the
+// stamps of ffmpeg's pulse input.
 
 #include <algorithm>
 #include <cmath>
@@ -246,16 +248,15 @@ bool calibrateRun(const Recording& r, const std::vector<double>& flashes,
 }
 
 // The control runs before and after the demo, and the rig's delays are drawn
-// as a straight line between the two runs. The sound as the ear hears it
-// needs no such help: its stamps are the sink's own account of when each
-// block plays, and the clicks only show that account holding still. The
-// control places its clicks by its stream's latency, which leaves out part of
-// the null sink's mixing ahead: they arrive at the monitor up to the sink's
-// latency before they play, and the ear hears them 6 to 7 ms after the
-// control's moment when the sink runs at 11.6 ms. Taking that off would move
-// the demo's figures by as much. The two other timings do need the clicks:
-// ffmpeg's stamps move by up to 140 ms between plays, and arrival comes
-// before playing.
+// as a straight line between the two runs. The sound's arrival at the monitor
+// comes before it plays by the null sink's mixing ahead, the same for the
+// clicks and the demo while the sink runs at one latency, and the clicks take
+// it off; ffmpeg's stamps move by 15 to 45 ms within a play and by hundreds
+// between plays, the clicks' line following them. The heard timing, which
+// takes PulseAudio's account of the monitor's latency, stands alone (nothing
+// taken off the sound, the clicks only shown): it holds while the sink keeps
+// its latency, and jumps by as much when a player changes it (Wine asks for
+// 5 ms) or rewinds follow underruns.
 class RigDelays {
 public:
     explicit RigDelays(bool soundTimed) : soundTimed_(soundTimed) {}
@@ -402,17 +403,17 @@ int main(int argc, char** argv) {
     if ((argc != 6 && argc != 7) || (argc == 7 && timings.count(argv[6]) == 0)) {
         std::fprintf(stderr,
                      "usage: live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS "
-                     "DEMO_START_MICROSECONDS [heard|arrival|ffmpeg]\n");
+                     "DEMO_START_MICROSECONDS [arrival|heard|ffmpeg]\n");
         return 2;
     }
     const std::string dir = argv[1];
-    const SoundTiming timing = argc == 7 ? timings.at(argv[6]) : SoundTiming::Heard;
+    const SoundTiming timing = argc == 7 ? timings.at(argv[6]) : SoundTiming::Arrival;
     // The ear's recording, or ffmpeg's own.
-    const std::string sound = timing == SoundTiming::Ffmpeg ? dir + "/audio" : dir + "/heard";
+    const std::string sound = timing == SoundTiming::Ffmpeg ? dir + "/audio" : dir + "/ear";
     const std::string soundTimes =
-        timing == SoundTiming::Ffmpeg ? dir + "/audio.csv" : dir + "/heard-stamps.txt";
+        timing == SoundTiming::Ffmpeg ? dir + "/audio.csv" : dir + "/ear-stamps.txt";
     const std::string onsets =
-        timing == SoundTiming::Ffmpeg ? dir + "/onsets.txt" : dir + "/heard-onsets.txt";
+        timing == SoundTiming::Ffmpeg ? dir + "/onsets.txt" : dir + "/ear-onsets.txt";
     Recording recording;
     std::string error;
     if (!readRecording(dir + "/frames.gray", frameWidth, frameHeight, dir + "/frames.txt",
@@ -434,7 +435,7 @@ int main(int argc, char** argv) {
     if (!rig.calibrate(recording, argv[2], demoStartMs)) {
         return 1;
     }
-    const std::string cuts = argc == 7 && timing != SoundTiming::Heard
+    const std::string cuts = argc == 7 && timing != SoundTiming::Arrival
                                  ? dir + "/cuts-" + argv[6] + ".txt"
                                  : dir + "/cuts.txt";
     return measureDemo(recording, argv[3], argv[4], demoStartMs, rig, cuts);

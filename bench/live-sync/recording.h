@@ -24,8 +24,8 @@ struct Recording {
 
 // How the recorded sound is put on the wall clock.
 enum class SoundTiming {
-    Heard,    // the ear's stamps: read, minus the monitor's latency
-    Arrival,  // the ear's stamps: when each block arrived at the monitor
+    Arrival,  // the ear's stamps: when each block arrived from the monitor
+    Heard,    // the ear's stamps: arrival minus the monitor's latency
     Ffmpeg,   // ffmpeg's pulse input: its first packet's time
 };
 

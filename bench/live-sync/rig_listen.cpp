@@ -1,9 +1,8 @@
 // The rig's ear: records a PulseAudio source (the sink's monitor) and stamps
-// every block with the moment its first sample is heard, by PulseAudio's own
-// account: the wall clock when the block is read, minus the record stream's
-// latency at that moment. A monitor hands the sink's sound over as soon as
-// the sink has mixed it, ahead of its playing, so that latency is negative
-// there; its arrival alone would put the sound early by the sink's latency.
+// every block with the wall clock when it is read, and with the moment its
+// first sample is heard by PulseAudio's own account: that, minus the record
+// stream's latency at the moment. A monitor hands the sink's sound over as
+// soon as the sink has mixed it, up to the sink's latency before it plays.
 //
 //   velmorra_rig_listen SOURCE OUT_WAV OUT_STAMPS [BLOCK_MS]
 //
