@@ -44,6 +44,7 @@ enum HeardState {
     heardSuspended = 5,
     heardClosed = 6,
     heardDecoding = 7,
+    heardStarting = 8,
 };
 
 // clang-format off
@@ -55,7 +56,8 @@ EM_JS(int, webSoundOpen, (), {
     var given = Module['velmorraAudio'] || {};
     Module['velmorraAudio'] = given;
     var sound = { context: null, silent: !!given['silent'], ownContext: false, everRan: false,
-                  streams: {}, nextId: 1, playing: null, gestures: null };
+                  allowed: !!given['context'], streams: {}, nextId: 1, playing: null,
+                  gestures: null };
     if (!sound.silent) {
         var context = given['context'];
         if (!context) {
@@ -70,6 +72,12 @@ EM_JS(int, webSoundOpen, (), {
             }
             sound.ownContext = true;
             given['context'] = context;
+            // Firefox says whether a context made without a click may sound.
+            try {
+                sound.allowed = navigator['getAutoplayPolicy'] &&
+                    navigator['getAutoplayPolicy']('audiocontext') === 'allowed';
+            } catch (error) {
+            }
         }
         sound.context = context;
         sound.everRan = context.state === 'running';
@@ -163,7 +171,7 @@ EM_JS(int, webSoundOpen, (), {
         } else if (context.state === 'closed') {
             result.state = 6;
         } else if (context.state !== 'running') {
-            result.state = sound.everRan ? 5 : 4;
+            result.state = sound.everRan ? 5 : sound.allowed ? 8 : 4;
         } else if (!playing.buffer) {
             result.state = 7;
         } else {
@@ -349,6 +357,8 @@ const char* silentReasonText(int state) {
             return "the page's audio was closed";
         case heardDecoding:
             return "the browser is still decoding the music";
+        case heardStarting:
+            return "the page's audio is starting";
         case heardEnded:
             return "the music ended";
         default:
