@@ -215,8 +215,9 @@ std::vector<double> eventsNear(const std::vector<double>& recorded, double first
 
 // One run of the control: how much later than shown a picture is grabbed,
 // and than played a click is recorded.
-// Clicks the rig missed (a starved control underruns) matter only where the
-// sound needs them.
+// Half the events are enough for a median: on a loaded machine the X server
+// can miss a flash and a starved control a click. Clicks matter only where
+// the sound needs them.
 bool calibrateRun(const Recording& r, const std::vector<double>& flashes,
                   const std::vector<double>& clicks, bool clicksNeeded, const char* which,
                   RigDelay& delay) {
@@ -230,8 +231,7 @@ bool calibrateRun(const Recording& r, const std::vector<double>& flashes,
         rigDelays(flashes, eventsNear(lit, flashes.front(), flashes.back()));
     const std::vector<double> audio =
         rigDelays(clicks, eventsNear(r.onsetMs, clicks.front(), clicks.back()));
-    if (video.size() < flashes.size() * 3 / 4 ||
-        (clicksNeeded && audio.size() < clicks.size() * 3 / 4)) {
+    if (video.size() < flashes.size() / 2 || (clicksNeeded && audio.size() < clicks.size() / 2)) {
         std::fprintf(stderr,
                      "live_sync_report: the rig %s saw %zu of %zu flashes, %zu of %zu clicks\n",
                      which, video.size(), flashes.size(), audio.size(), clicks.size());
@@ -251,7 +251,7 @@ bool calibrateRun(const Recording& r, const std::vector<double>& flashes,
 // as a straight line between the two runs. The sound's arrival at the monitor
 // comes before it plays by the null sink's mixing ahead, the same for the
 // clicks and the demo while the sink runs at one latency, and the clicks take
-// it off; ffmpeg's stamps move by 15 to 45 ms within a play and by hundreds
+// it off; ffmpeg's stamps move by 12 to 45 ms within a play and by hundreds
 // between plays, the clicks' line following them. The heard timing, which
 // takes PulseAudio's account of the monitor's latency, stands alone (nothing
 // taken off the sound, the clicks only shown): it holds while the sink keeps
