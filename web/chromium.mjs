@@ -16,14 +16,18 @@ const types = {
 // Serves the files of root on 127.0.0.1 at a port the system picks, counting
 // the requests for each path. untyped lists extensions sent without a
 // Content-Type, as some small servers do.
-export async function serveDirectory(root, untyped = []) {
+// Serves root; files with a suffix in untyped go without a Content-Type, and
+// the paths in missing answer 404 as if they were not there.
+export async function serveDirectory(root, untyped = [], missing = []) {
   const requests = new Map();
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
     requests.set(path, (requests.get(path) ?? 0) + 1);
     const file = join(root, path === "/" ? "index.html" : path);
     try {
-      if (!file.startsWith(root) || !statSync(file).isFile()) throw new Error("missing");
+      if (!file.startsWith(root) || missing.includes(path) || !statSync(file).isFile()) {
+        throw new Error("missing");
+      }
       const type = types[extname(file)] || "application/octet-stream";
       response.writeHead(200, untyped.includes(extname(file)) ? {} : { "Content-Type": type });
       response.end(readFileSync(file));

@@ -220,6 +220,26 @@ const pageCases = [
     },
   },
   {
+    name: "a ?size beyond the browser's drawing limit: scaled down in shape, and said",
+    query: "?autoplay&silent&size=16384x12288",
+    async check(browser) {
+      await browser.waitFor("window.velmorraProbe && velmorraProbe.frames >= 2", 180000, "frames");
+      const [w, h, note] = await browser.evaluate(
+        "[Module.ctx.drawingBufferWidth, Module.ctx.drawingBufferHeight, " + noteText + "]");
+      if (w * 3 !== h * 4 || w >= 16384 || !note.includes(`plays at ${w}x${h}`)) {
+        throw new Error(`drawing buffer ${w}x${h}, the page says "${note}"`);
+      }
+    },
+  },
+  {
+    name: "the media package missing: a sentence on the page",
+    server: () => serveDirectory(webDir, [], ["/velmorra.data"]), query: "?autoplay&silent",
+    async check(browser) {
+      await browser.waitFor(`${noteText}.includes("velmorra.data) could not be loaded")`, 60000,
+                            "the sentence");
+    },
+  },
+  {
     name: "a server that sends .wasm untyped: one download",
     server: () => serveDirectory(webDir, [".wasm"]), query: "?autoplay&silent&size=320x240",
     clean: true,
