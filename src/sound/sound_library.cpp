@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/library_warnings.h"
 #include "platform/thread_priority.h"
-#include "sound/mpeg_audio.h"
+#include "sound/sound_checks.h"
 #include "sound/sound_errors.h"
 
 struct SoundStream {
@@ -137,8 +137,7 @@ SoundStream* soundStreamOpenMemory(const void* block, size_t length) {
         fail(soundErrorNotInitialised);
         return nullptr;
     }
-    if (block == nullptr || length == 0 || length > static_cast<size_t>(INT32_MAX) ||
-        !isMpegAudio(static_cast<const uint8_t*>(block), length)) {
+    if (!isPlayableMusicBlock(block, length)) {
         fail(soundErrorUnknownFormat);
         return nullptr;
     }
@@ -168,9 +167,7 @@ int soundStreamPlay(SoundStream* stream) {
         return -1;
     }
     if (stream == nullptr) {
-        if (lastError == soundErrorNone) {
-            fail(soundErrorInvalidParameter);
-        }
+        fail(nullStreamError(lastError));
         return -1;
     }
     if (!isOpen(stream) || stream->music == nullptr) {
@@ -194,7 +191,7 @@ bool soundSetPan(int channel, int pan) {
     if (!initialised) {
         return fail(soundErrorNotInitialised);
     }
-    if (channel < 0 || channel >= channelCount || pan < -1 || pan > 255) {
+    if (!isValidPan(channel, channelCount, pan)) {
         return fail(soundErrorInvalidParameter);
     }
     return true;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "sound/mpeg_audio.h"
+#include "sound/sound_checks.h"
 #include "sound/sound_errors.h"
 #include "sound/sound_library.h"
 
@@ -395,8 +395,7 @@ SoundStream* soundStreamOpenMemory(const void* block, size_t length) {
         return nullptr;
     }
     // Our own check first: the browser's decoder would take other formats.
-    if (block == nullptr || length == 0 || length > static_cast<size_t>(INT32_MAX) ||
-        !isMpegAudio(static_cast<const uint8_t*>(block), length)) {
+    if (!isPlayableMusicBlock(block, length)) {
         fail(soundErrorUnknownFormat);
         return nullptr;
     }
@@ -416,9 +415,7 @@ int soundStreamPlay(SoundStream* stream) {
         return -1;
     }
     if (stream == nullptr) {
-        if (lastError == soundErrorNone) {
-            fail(soundErrorInvalidParameter);
-        }
+        fail(nullStreamError(lastError));
         return -1;
     }
     if (!isOpen(stream) || stream->id == 0) {
@@ -449,7 +446,7 @@ bool soundSetPan(int channel, int pan) {
     if (!initialised) {
         return fail(soundErrorNotInitialised);
     }
-    if (channel < 0 || channel >= channelCount || pan < -1 || pan > 255) {
+    if (!isValidPan(channel, channelCount, pan)) {
         return fail(soundErrorInvalidParameter);
     }
     return true;
