@@ -4,8 +4,9 @@
 # X server with a Wine prefix of its own. Checks that a bad option exits 2,
 # that the music opens (and a spoiled one is refused) with SDL's dummy audio
 # driver, that PNG frames captured at a few times lie within 4 levels (mean
-# absolute difference over all channels) of the native capture, and that the
-# end of the session (logoff) ends play with 143.
+# absolute difference over all channels) of the native capture, that --stats
+# reaches a redirected stderr, and that the end of the session (logoff) ends
+# play with 143.
 #
 #   wine_windows.sh ZIP_DIR NATIVE_BINARY END_SESSION_HELPER
 #
@@ -64,9 +65,10 @@ capture=(--shots="$times" --size=640x480 --fps=10)
   fail "the native capture failed"
 started=$(date +%s)
 status=0
-wine velmorra.exe --capture="frames ü" "${capture[@]}" 2>"$work/stderr" || status=$?
+wine velmorra.exe --capture="frames ü" "${capture[@]}" --stats 2>"$work/stderr" || status=$?
 # A capture starts the music: with the dummy driver it opens and plays.
 [[ "$status" -eq 0 ]] || fail "the capture under Wine exited with $status"
+grep -q "^velmorra: stats: " "$work/stderr" || fail "--stats wrote nothing to a redirected stderr"
 echo "capture of $times under Wine: $(($(date +%s) - started)) s"
 
 for t in ${times//,/ }; do
