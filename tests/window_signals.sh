@@ -67,9 +67,11 @@ status=0
 for _ in $(seq 1 50); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$demo" 2>/dev/null && { kill "$demo"; echo "fallback: still running after Escape"; exit 1; }
 wait "$demo" || status=$?
-expected="velmorra: the display offers no fullscreen mode of 1280x1024 (it offers 1024x768, 640x480); playing fullscreen at the desktop's 1024x768 instead"
+# The dummy driver adds modes of its own to the two it was given.
+expected="velmorra: the display offers no fullscreen mode of 1280x1024 (it offers 1024x768, *640x480); playing fullscreen at the desktop's 1024x768 instead"
 echo "fallback: window $geometry, display $mode, exit $status"
 [[ "$geometry" == 1024x768 && "$mode" == 1024x768 && "$status" -eq 0 ]] ||
   { cat "$work/fallback.log"; echo "expected a 1024x768 window on an unchanged display, exit 0"; exit 1; }
-[[ "$(cat "$work/fallback.log")" == "$expected" ]] ||
+# shellcheck disable=SC2053 # a pattern: the offered sizes between the first and last
+[[ "$(cat "$work/fallback.log")" == $expected ]] ||
   { echo "expected: $expected"; echo "got: $(cat "$work/fallback.log")"; exit 1; }
