@@ -204,8 +204,6 @@ TEST(Options, TakeValuesAndShortFormsAsGnuProgramsDo) {
     EXPECT_EQ(spaced.capture->to, 900u);
     // A value may begin with '-'.
     EXPECT_EQ(parseProgramOptions({"--av-offset", "-20"}).avOffsetMs, -20);
-    EXPECT_TRUE(parseProgramOptions({"-h"}).usageText);
-    EXPECT_TRUE(parseProgramOptions({"--version"}).versionText);
     EXPECT_TRUE(isVideoOutput("clip.WebM"));
     EXPECT_FALSE(isVideoOutput("frames.mp4.d"));
     EXPECT_TRUE(parseProgramOptions({"--capture=frames.v2"}).error.empty());

@@ -166,13 +166,18 @@ TEST(ShellBinary, CaptureEncodesAVideoWithFfmpeg) {
 
 TEST(ShellBinary, CommandLineAsPlayersAndGnuProgramsTakeIt) {
     const std::string directory = makeTemporaryDirectory("command-line");
-    const bool haveFfmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+    const std::string avi = directory + "/x.avi";
+    const std::string mov = directory + "/y.MOV";
     const std::string refused = "\nTry 'velmorra --help'.\n";
+    const std::string unwritable =
+        "': a capture writes a video ending in .mp4, .mkv or .webm, or "
+        "PNG pictures into a directory whose name has no picture or "
+        "video suffix" +
+        refused;
     const struct {
         std::vector<std::string> arguments;
         int exitCode;
-        std::string out;  // the whole of stdout
-        std::string err;  // the whole of stderr
+        std::string out, err;  // the whole of stdout and stderr
     } cases[] = {
         {{"-h"}, 0, usageTextOf(), ""},
         {{"--version"}, 0, "velmorra " VELMORRA_VERSION "\n", ""},
@@ -182,24 +187,11 @@ TEST(ShellBinary, CommandLineAsPlayersAndGnuProgramsTakeIt) {
          "velmorra: unknown option '-w' (the letters take no hyphen: 'velmorra w')" + refused},
         {{"b", "-x"}, 2, "", "velmorra: unknown option '-x'" + refused},
         {{"--size", "1280"}, 2, "", "velmorra: cannot read option '--size 1280'" + refused},
-        {{"--capture=" + directory + "/x.avi"},
+        {{"--capture=" + avi}, 2, "", "velmorra: cannot capture to '" + avi + unwritable},
+        {{"--capture", mov, "--shots=0"},
          2,
          "",
-         "velmorra: cannot capture to '" + directory +
-             "/x.avi': a capture writes a video ending in "
-             ".mp4, .mkv or .webm, or PNG pictures into a directory whose name has no picture or "
-             "video "
-             "suffix" +
-             refused},
-        {{"--capture", directory + "/y.MOV", "--shots=0"},
-         2,
-         "",
-         "velmorra: cannot capture to '" + directory +
-             "/y.MOV': a capture writes a video ending in "
-             ".mp4, .mkv or .webm, or PNG pictures into a directory whose name has no picture or "
-             "video "
-             "suffix" +
-             refused},
+         "velmorra: cannot capture to '" + mov + unwritable},
     };
     for (const auto& c : cases) {
         std::vector<std::string> command = {VELMORRA_BINARY};
@@ -213,7 +205,7 @@ TEST(ShellBinary, CommandLineAsPlayersAndGnuProgramsTakeIt) {
     EXPECT_TRUE(fs::is_empty(directory)) << "a refused capture left something behind";
 
     // A video suffix in capitals is a video, with the space-separated values.
-    if (haveFfmpeg) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") == 0) {
         const std::string video = directory + "/clip.MP4";
         const ProcessResult result =
             runProgram({VELMORRA_BINARY, "--capture", video, "--size", "160x120", "--to", "100"},

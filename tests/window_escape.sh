@@ -24,25 +24,19 @@ find_window() {
   echo "$window"
 }
 
-# The virtual screen cannot switch to 1280x1024: the demo plays fullscreen at
-# the screen's own size instead, after a line that says so, and Escape ends it.
+# The virtual screen cannot switch to 1280x1024: the demo covers it at its own
+# size instead, after a line that says so, and Escape ends it.
 VELMORRA_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy "$binary" c 2>"$log" &
 demo=$!
 window="$(find_window)"
-geometry="$(xdotool getwindowgeometry "$window" 2>/dev/null || true)"
-expected="velmorra: the display offers no fullscreen mode of 1280x1024 (it offers 1024x768); playing fullscreen at the desktop's 1024x768 instead"
-if [[ -z "$window" ]] || ! grep -q "Geometry: 1024x768" <<<"$geometry"; then
-  echo "fullscreen at an unavailable mode does not cover the screen: $geometry"
-  cat "$log"; kill "$demo" 2>/dev/null || true; exit 1
-fi
-sleep 0.5
+xdotool getwindowgeometry "$window" | grep -q "Geometry: 1024x768" ||
+  { echo "fullscreen at 1280x1024 does not cover the screen"; kill "$demo"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key Escape
 status=0
 wait "$demo" || status=$?
-if [[ "$status" -ne 0 || "$(cat "$log")" != "$expected" ]]; then
-  echo "fullscreen at an unavailable mode: exit $status"; cat "$log"; exit 1
-fi
+[[ "$status" -eq 0 && "$(cat "$log")" == "velmorra: the display offers no fullscreen mode of 1280x1024 (it offers 1024x768); playing fullscreen at the desktop's 1024x768 instead" ]] ||
+  { echo "fullscreen at 1280x1024: exit $status"; cat "$log"; exit 1; }
 VELMORRA_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy "$binary" w 2>"$log" &
 demo=$!
 
