@@ -10,8 +10,11 @@ trap 'rm -rf "$work"' EXIT
 # A prefix with a space, which the menu entry's Exec must quote.
 cmake --install "$build" --prefix "$work/inst dir" >/dev/null
 entry=("$work/inst dir/share/applications/"*.desktop)
-grep -qxF "Exec=\"$work/inst dir/games/velmorra\"" "${entry[@]}" ||
+# It plays fullscreen at the desktop's size, and its window is the entry's.
+grep -qxF "Exec=\"$work/inst dir/games/velmorra\" --fullscreen=desktop" "${entry[@]}" ||
   { echo "the menu entry does not start the installed demo"; exit 1; }
+grep -qxF "StartupWMClass=org.velmorra.Velmorra" "${entry[@]}" ||
+  { echo "the menu entry names no window class"; exit 1; }
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "${entry[@]}"; fi
 mv "$work/inst dir" "$work/moved"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/options.h"
+#include "shell/video_output.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ TEST(LetterOptions, SizesModesAndHelpFollowTheFirstCharacter) {
         {{"W"}, 640, 480, 0, false},  // lower-cased before it is judged
         {{"big"}, 1024, 768, 1, false},
         {{"window"}, 640, 480, 0, false},
-        {{"/?"}, 640, 480, 1, false},  // a slash or hyphen first: ignored
-        {{"-w"}, 640, 480, 1, false},
-        {{"a\tw"}, 800, 600, 1, false},  // a tab stays inside the token
+        {{"/?"}, 640, 480, 1, false},     // a slash first: ignored
+        {{"b -w"}, 1024, 768, 1, false},  // a hyphen inside an argument: ignored
+        {{"a\tw"}, 800, 600, 1, false},   // a tab stays inside the token
         {{"?"}, 640, 480, 1, true},
         {{"w", "?"}, 640, 480, 0, true},
         {{"?", "w"}, 640, 480, 1, true},
@@ -161,6 +162,23 @@ TEST(Options, EveryRefusalNamesItsReason) {
         {{"--av-offset=+-5"}, "cannot read option '--av-offset=+-5'"},
         {{"--av-offset"}, "cannot read option '--av-offset'"},
         {{"--capture=x", "--av-offset=20"}, "--av-offset is for play: a capture plays no sound"},
+        // Whatever begins with '-' is an option or refused.
+        {{"-w"}, "unknown option '-w' (the letters take no hyphen: 'velmorra w')"},
+        {{"b", "-"}, "unknown option '-'"},
+        {{"-help"}, "unknown option '-help'"},
+        {{"--version=2"}, "unknown option '--version=2'"},
+        {{"--size", "12x"}, "cannot read option '--size 12x'"},
+        {{"w", "--size"}, "cannot read option '--size'"},
+        {{"--fullscreen=full"}, "cannot read option '--fullscreen=full': 'desktop' or 'mode'"},
+        {{"--fullscreen=desktop", "w"}, "--fullscreen cannot go with w (windowed)"},
+        {{"--fullscreen", "desktop", "--size=800x600"},
+         "--size cannot go with --fullscreen=desktop"},
+        {{"--capture=x", "--fullscreen=desktop"}, "--fullscreen is for play"},
+        // Suffixes the capture cannot write, never a PNG directory by that name.
+        {{"--capture=x.avi"}, "cannot capture to 'x.avi': a capture writes a video ending in"},
+        {{"--capture", "y.MOV"}, "cannot capture to 'y.MOV'"},
+        {{"--capture=shot.png"}, "cannot capture to 'shot.png'"},
+        {{"--capture=a.Gif"}, "cannot capture to 'a.Gif'"},
     };
     for (const Refusal& r : refusals) {
         const std::string error = parseProgramOptions(r.arguments).error;
@@ -173,6 +191,30 @@ TEST(Options, EveryRefusalNamesItsReason) {
     EXPECT_EQ(parseProgramOptions({}).avOffsetMs, 0);
     EXPECT_EQ(parseProgramOptions({"--av-offset=-500"}).avOffsetMs, -500);
     EXPECT_EQ(parseProgramOptions({"w", "--av-offset=+35", "--av-offset=500"}).avOffsetMs, 500);
+}
+
+TEST(Options, TakeValuesAndShortFormsAsGnuProgramsDo) {
+    ProgramOptions spaced = parseProgramOptions(
+        {"--capture", "x.MP4", "--fps", "30", "--size", "320x240", "--to", "900", "--force"});
+    ASSERT_TRUE(spaced.error.empty()) << spaced.error;
+    EXPECT_EQ(spaced.capture->output, "x.MP4");
+    EXPECT_TRUE(isVideoOutput(spaced.capture->output));
+    EXPECT_EQ(spaced.capture->fps, 30);
+    EXPECT_EQ(spaced.capture->width, 320);
+    EXPECT_EQ(spaced.capture->to, 900u);
+    // A value may begin with '-'.
+    EXPECT_EQ(parseProgramOptions({"--av-offset", "-20"}).avOffsetMs, -20);
+    EXPECT_TRUE(isVideoOutput("clip.WebM"));
+    EXPECT_FALSE(isVideoOutput("frames.mp4.d"));
+    EXPECT_TRUE(parseProgramOptions({"--capture=frames.v2"}).error.empty());
+
+    ProgramOptions desktop = parseProgramOptions({"a", "--fullscreen", "desktop", "--stretch"});
+    ASSERT_TRUE(desktop.error.empty()) << desktop.error;
+    EXPECT_TRUE(desktop.config.desktopFullscreen);
+    EXPECT_EQ(desktop.config.fullscreen, 1);
+    EXPECT_TRUE(desktop.config.stretch);
+    EXPECT_FALSE(parseProgramOptions({"--fullscreen=desktop", "--fullscreen=mode"})
+                     .config.desktopFullscreen);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What --help prints, from the binary itself.
+std::string usageTextOf() {
+    return runProgram({VELMORRA_BINARY, "--help"}, headlessEnvironment()).out;
+}
+
 const char* const helpText =
     "velmorra: Pathetic parameters:\nResolution:\na - 800x600\nb - 1024x768\nc - 1280x1024\n\nw - "
     "windowed mode\n";
@@ -156,6 +161,74 @@ TEST(ShellBinary, CaptureEncodesAVideoWithFfmpeg) {
                     "-show_entries", "stream=nb_read_frames,width,height", "-of", "csv=p=0", video},
                    {});
     EXPECT_EQ(probe.out, "160,120,26\n");
+    fs::remove_all(directory);
+}
+
+TEST(ShellBinary, CommandLineAsPlayersAndGnuProgramsTakeIt) {
+    const std::string directory = makeTemporaryDirectory("command-line");
+    const std::string avi = directory + "/x.avi";
+    const std::string mov = directory + "/y.MOV";
+    const std::string refused = "\nTry 'velmorra --help'.\n";
+    const std::string unwritable =
+        "': a capture writes a video ending in .mp4, .mkv or .webm, or "
+        "PNG pictures into a directory whose name has no picture or "
+        "video suffix" +
+        refused;
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out, err;  // the whole of stdout and stderr
+    } cases[] = {
+        {{"-h"}, 0, usageTextOf(), ""},
+        {{"--version"}, 0, "velmorra " VELMORRA_VERSION "\n", ""},
+        {{"-w"},
+         2,
+         "",
+         "velmorra: unknown option '-w' (the letters take no hyphen: 'velmorra w')" + refused},
+        {{"b", "-x"}, 2, "", "velmorra: unknown option '-x'" + refused},
+        {{"--size", "1280"}, 2, "", "velmorra: cannot read option '--size 1280'" + refused},
+        {{"--capture=" + avi}, 2, "", "velmorra: cannot capture to '" + avi + unwritable},
+        {{"--capture", mov, "--shots=0"},
+         2,
+         "",
+         "velmorra: cannot capture to '" + mov + unwritable},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> command = {VELMORRA_BINARY};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessResult result = runProgram(command, headlessEnvironment());
+        const std::string label = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label;
+        EXPECT_EQ(result.out, c.out) << label;
+        EXPECT_EQ(result.err, c.err) << label;
+    }
+    EXPECT_TRUE(fs::is_empty(directory)) << "a refused capture left something behind";
+
+    // A video suffix in capitals is a video, with the space-separated values.
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") == 0) {
+        const std::string video = directory + "/clip.MP4";
+        const ProcessResult result =
+            runProgram({VELMORRA_BINARY, "--capture", video, "--size", "160x120", "--to", "100"},
+                       headlessEnvironment());
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(fs::is_regular_file(video)) << "not a video file";
+    }
+    fs::remove_all(directory);
+}
+
+TEST(ShellBinary, MissingMediaDirectoryIsNamedByItsFullPathBeforeAnyWindow) {
+    const std::string directory = makeTemporaryDirectory("no-media");
+    const std::string binary = installBinaryCopy(directory);
+    fs::remove(directory + "/data");
+    // No display at all: a window could not even be tried.
+    const ProcessResult result = runProgram({binary, "w"}, {{"DISPLAY", unsetVariable},
+                                                            {"WAYLAND_DISPLAY", unsetVariable},
+                                                            {"SDL_VIDEODRIVER", unsetVariable},
+                                                            {"VELMORRA_NO_DIALOGS", "1"}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "velmorra: cannot find the media directory " + directory +
+                              "/data/: the pictures and the music lie there (a build makes them "
+                              "in data/ beside the program)\n");
     fs::remove_all(directory);
 }
 

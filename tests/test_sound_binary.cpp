@@ -58,9 +58,11 @@ TEST(SoundBinary, SoundFailuresShowOneFmodRecordAndExitWithOne) {
     } cases[] = {
         {"missing music", Music::Absent, "dummy", "FMOD: File not found data/music.mp3\n"},
         {"music that is no mp3", Music::NotMp3, "dummy", "FMOD: Unknown file format\n"},
-        // The device is checked before the file is looked for.
+        // The device is checked before the file is looked for; the library's
+        // message is followed by how to play without sound.
         {"no audio device", Music::Absent, missingAudioDriver,
-         "FMOD: Error initializing output device.\n"},
+         "FMOD: Error initializing output device.\nvelmorra: no sound device could be opened; to "
+         "play without sound, set SDL_AUDIODRIVER=dummy (SDL_AUDIODRIVER=dummy velmorra)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

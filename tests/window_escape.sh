@@ -13,24 +13,34 @@ fi
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
-# The virtual screen cannot switch to 1280x1024: "Error opening OpenGL", after
-# a record of the one size it offers.
+# Waits up to 10 s for the demo's window; prints its id.
+find_window() {
+  local window=""
+  for _ in $(seq 1 100); do
+    window="$(xdotool search --onlyvisible --name '^velmorra$' 2>/dev/null | head -n1 || true)"
+    [[ -n "$window" ]] && break
+    sleep 0.1
+  done
+  echo "$window"
+}
+
+# The virtual screen cannot switch to 1280x1024: the demo covers it at its own
+# size instead, after a line that says so, and Escape ends it.
+VELMORRA_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy "$binary" c 2>"$log" &
+demo=$!
+window="$(find_window)"
+xdotool getwindowgeometry "$window" | grep -q "Geometry: 1024x768" ||
+  { echo "fullscreen at 1280x1024 does not cover the screen"; kill "$demo"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape
 status=0
-VELMORRA_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy "$binary" c 2>"$log" || status=$?
-expected="velmorra: the display offers no fullscreen mode of 1280x1024; it offers 1024x768
-velmorra: Error opening OpenGL"
-if [[ "$status" -ne 1 || "$(cat "$log")" != "$expected" ]]; then
-  echo "fullscreen at an unavailable mode: exit $status"; cat "$log"; exit 1
-fi
+wait "$demo" || status=$?
+[[ "$status" -eq 0 && "$(cat "$log")" == "velmorra: the display offers no fullscreen mode of 1280x1024 (it offers 1024x768); playing fullscreen at the desktop's 1024x768 instead" ]] ||
+  { echo "fullscreen at 1280x1024: exit $status"; cat "$log"; exit 1; }
 VELMORRA_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy "$binary" w 2>"$log" &
 demo=$!
 
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --onlyvisible --name '^velmorra$' 2>/dev/null | head -n1 || true)"
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
+window="$(find_window)"
 if [[ -z "$window" ]]; then
   echo "the velmorra window never appeared"; cat "$log"; kill "$demo" 2>/dev/null || true; exit 1
 fi

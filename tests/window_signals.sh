@@ -3,7 +3,9 @@
 # signals that end a process by default: each must give the display mode back
 # and exit with 128 + the signal number. Xvfb cannot switch modes; a real Xorg
 # with the dummy video driver can. SIGPIPE is among them: a demo whose stderr
-# goes into `head -1` must still give the display back.
+# goes into `head -1` must still give the display back. Then a size the display
+# offers no mode of: played fullscreen at the desktop's size, the mode left
+# as it is.
 set -euo pipefail
 # Job control: without it a background job starts with INT and QUIT ignored,
 # and the demo keeps a signal that was ignored when it started.
@@ -44,3 +46,32 @@ for signal in HUP INT TERM QUIT USR1 ALRM PIPE; do
   [[ "$status" -eq $((128 + $(kill -l "$signal"))) ]] || { echo "expected 128 + SIG$signal"; exit 1; }
   reaches 1024x768 || { echo "SIG$signal: the display stayed at 640x480"; exit 1; }
 done
+
+# 1280x1024 is no mode of this display: the desktop's size instead, with no
+# switch, one line that says so, and exit 0 after Escape.
+"$binary" c 2>"$work/fallback.log" &
+demo=$!
+window=""
+for _ in $(seq 1 100); do
+  window="$(xdotool search --onlyvisible --name '^velmorra$' 2>/dev/null | head -n1 || true)"
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || { kill "$demo"; cat "$work/fallback.log"; echo "fallback: no window"; exit 1; }
+geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')"
+sleep 1
+mode="$(xrandr --current | sed -n 's/^Screen 0:.*current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p')"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape
+status=0
+for _ in $(seq 1 50); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$demo" 2>/dev/null && { kill "$demo"; echo "fallback: still running after Escape"; exit 1; }
+wait "$demo" || status=$?
+# The dummy driver adds modes of its own to the two it was given.
+expected="velmorra: the display offers no fullscreen mode of 1280x1024 (it offers 1024x768, *640x480); playing fullscreen at the desktop's 1024x768 instead"
+echo "fallback: window $geometry, display $mode, exit $status"
+[[ "$geometry" == 1024x768 && "$mode" == 1024x768 && "$status" -eq 0 ]] ||
+  { cat "$work/fallback.log"; echo "expected a 1024x768 window on an unchanged display, exit 0"; exit 1; }
+# shellcheck disable=SC2053 # a pattern: the offered sizes between the first and last
+[[ "$(cat "$work/fallback.log")" == $expected ]] ||
+  { echo "expected: $expected"; echo "got: $(cat "$work/fallback.log")"; exit 1; }

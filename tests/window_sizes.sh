@@ -2,7 +2,7 @@
 # Plays the demo at sizes chosen with --size in a real X server whose screen is
 # 1920x1080: windowed at 1280x720 (over a letter that asked for 800x600),
 # fullscreen at the screen's own size, and fullscreen at a size the screen
-# does not offer.
+# does not offer (the screen's own size instead).
 set -euo pipefail
 binary="$1"
 
@@ -48,14 +48,11 @@ play_and_escape() {
   [[ "$status" -eq 0 ]] || fail "$*: exit code $status after Escape"
 }
 
-# A size the screen does not offer fails like an unavailable letter size and
-# names the sizes it does offer.
-status=0
-"$binary" --size=1234x567 2>"$log" || status=$?
-expected="velmorra: the display offers no fullscreen mode of 1234x567; it offers 1920x1080
-velmorra: Error opening OpenGL"
-[[ "$status" -eq 1 && "$(cat "$log")" == "$expected" ]] ||
-  fail "fullscreen at 1234x567: exit $status, expected exit 1 and:"$'\n'"$expected"$'\nGot:'
+# A size the screen does not offer plays fullscreen at the screen's own size
+# instead, after a line that names the sizes it does offer.
+play_and_escape 1920x1080 --size=1234x567
+expected="velmorra: the display offers no fullscreen mode of 1234x567 (it offers 1920x1080); playing fullscreen at the desktop's 1920x1080 instead"
+[[ "$(cat "$log")" == "$expected" ]] || fail "fullscreen at 1234x567: expected:"$'\n'"$expected"$'\nGot:'
 
 play_and_escape 1280x720 a --size=1280x720 w --stats
 frames="$(sed -n 's/^velmorra: stats: \([0-9]*\) frames drawn in .*/\1/p' "$log")"

@@ -16,3 +16,14 @@ FrameArea frameArea(const RenderConfig& config) {
     }
     return area;
 }
+
+RenderConfig resizedConfig(const RenderConfig& asked, int32_t width, int32_t height) {
+    if (width == asked.width && height == asked.height) {
+        return asked;
+    }
+    RenderConfig resized = asked;
+    resized.width = width;
+    resized.height = height;
+    resized.keepFourByThree = !asked.stretch;
+    return resized;
+}

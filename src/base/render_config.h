@@ -11,6 +11,12 @@ struct RenderConfig {
     // Draw in the largest 4:3 area centred in the frame, with black bars
     // round it (--size without --stretch); otherwise the whole frame.
     bool keepFourByThree = false;
+    // Fullscreen over the desktop at its own size, with no mode switch
+    // (--fullscreen=desktop); width and height become the desktop's.
+    bool desktopFullscreen = false;
+    // --stretch: a frame of another size than asked is filled too, never
+    // framed 4:3.
+    bool stretch = false;
 };
 
 extern RenderConfig renderConfig;
@@ -28,3 +34,9 @@ struct FrameArea {
 // pictures and effects were framed for 4:3 screens, and a wider or taller
 // frame would stretch them out of shape.
 FrameArea frameArea(const RenderConfig& config);
+
+// The config for a frame of width x height in place of the asked one (a
+// desktop that offers no mode of the asked size, a window the user resized):
+// the picture keeps its 4:3 proportions in it, centred, unless --stretch asked
+// for the whole frame. At the asked size it is the asked config again.
+RenderConfig resizedConfig(const RenderConfig& asked, int32_t width, int32_t height);

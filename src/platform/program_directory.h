@@ -17,6 +17,10 @@ const std::string& mediaDirectory();
 // Returns false when the link cannot be read (the directory then stays "./").
 bool locateProgramDirectory();
 
+// Empty when the media directory exists; otherwise the message that names it
+// by its full path.
+std::string missingMediaText();
+
 // Points the media lookup somewhere else: directory, with the media in its
 // data/ (tests use a directory of their own).
 void setProgramDirectory(std::string_view directory);

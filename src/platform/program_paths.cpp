@@ -2,8 +2,11 @@
 // under them: the same on every platform, written with the platform's own
 // separator (platform/path_style.h). Finding the executable is the platform's.
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "platform/file_opening.h"
 #include "platform/path_style.h"
 #include "platform/program_directory.h"
 
@@ -56,4 +59,19 @@ std::string dataPath(std::string_view name) {
         return media + turned.substr(mediaPrefix.size());
     }
     return directory + turned;
+}
+
+std::string missingMediaText() {
+    std::error_code error;
+    const std::filesystem::path path = pathFromUtf8(media);
+    if (std::filesystem::is_directory(path, error)) {
+        return {};
+    }
+    // A relative directory (when the program's own path could not be read)
+    // is named from the root, so the message says where it was looked for.
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::string shown = utf8FromPath(error ? path : absolute.lexically_normal());
+    return "cannot find the media directory " + shown +
+           ": the pictures and the music lie there (a build makes them in data/ beside the "
+           "program)";
 }

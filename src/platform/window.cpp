@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/message.h"
+#include "platform/program_directory.h"
 #include "platform/sdl_window.h"
 
 namespace {
@@ -16,6 +17,14 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 bool displaySwitched = false;
+// The config as the command line asked for it, and the one the frames are
+// drawn with, which follows the window's size.
+RenderConfig asked;
+RenderConfig* drawn = nullptr;
+
+// The desktop entry's name: desktops match a window to its menu entry (and
+// its icon) by this class. A class set in the environment is kept.
+constexpr const char* desktopEntryClass = "org.velmorra.Velmorra";
 
 // SDL gives the display back only when asked; exit() from any path (the sound
 // library's fatal errors among them) must not leave the desktop at 640 x 480.
@@ -40,10 +49,11 @@ bool fullscreenModeAvailable(int width, int height, SDL_DisplayMode& mode) {
 }
 
 // The stderr record for a fullscreen size the display cannot take: the sizes
-// it does offer, so the viewer can pick one with --size.
-void reportOfferedSizes(int width, int height) {
+// it does offer, so the viewer can pick one with --size, and what is played
+// instead.
+void reportDesktopFallback(int width, int height) {
     std::string text = "velmorra: the display offers no fullscreen mode of " +
-                       std::to_string(width) + "x" + std::to_string(height) + "; it offers ";
+                       std::to_string(width) + "x" + std::to_string(height) + " (it offers ";
     std::vector<std::string> sizes = offeredFullscreenSizes();
     if (sizes.empty()) {
         text += "none";
@@ -51,7 +61,13 @@ void reportOfferedSizes(int width, int height) {
     for (size_t i = 0; i < sizes.size(); ++i) {
         text += (i == 0 ? "" : ", ") + sizes[i];
     }
-    text += '\n';
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        text += "); playing fullscreen at the desktop's " + std::to_string(desktop.w) + "x" +
+                std::to_string(desktop.h) + " instead\n";
+    } else {
+        text += "); playing fullscreen at the desktop's size instead\n";
+    }
     std::fputs(text.c_str(), stderr);
 }
 
@@ -91,9 +107,30 @@ namespace {
 
 enum class Opening { Opened, WindowFailed, ContextFailed };
 
-// The window (switched to mode in fullscreen) and a context with depthBits of
-// depth current on it. Leaves nothing open when a step fails.
-Opening openWindow(const RenderConfig& config, SDL_DisplayMode& mode, int depthBits) {
+// Where the window was before it covered the desktop, to go back to.
+SDL_Rect windowed{};
+
+// Covers the display the window is on at the desktop's own size, with no mode
+// switch. The window is first moved and sized to the display, so that it
+// covers it also where no window manager takes the fullscreen request (a bare
+// X server); leaving fullscreen puts it back where it was.
+bool coverDesktop() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
+// How a fullscreen window covers the screen.
+enum class Covering { Window, SwitchedMode, Desktop };
+
+// The window (in fullscreen switched to mode, or over the desktop at its own
+// size) and a context with depthBits of depth current on it. Leaves nothing
+// open when a step fails.
+Opening openWindow(const RenderConfig& config, Covering covering, SDL_DisplayMode& mode,
+                   int depthBits) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -102,21 +139,23 @@ Opening openWindow(const RenderConfig& config, SDL_DisplayMode& mode, int depthB
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
 
+    // A window the user can resize: the picture keeps its 4:3 area centred.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (config.fullscreen != 0) {
-        flags |= SDL_WINDOW_BORDERLESS;
-    }
+    flags |= covering == Covering::Window ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS;
     window = SDL_CreateWindow("velmorra", 0, 0, config.width, config.height, flags);
     if (window == nullptr) {
         return Opening::WindowFailed;
     }
-    if (config.fullscreen != 0) {
+    if (covering == Covering::SwitchedMode) {
         if (SDL_SetWindowDisplayMode(window, &mode) != 0 ||
             SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
             destroyDemoWindow();
             return Opening::WindowFailed;
         }
         displaySwitched = true;
+    } else if (covering == Covering::Desktop && !coverDesktop()) {
+        destroyDemoWindow();
+        return Opening::WindowFailed;
     }
     context = SDL_GL_CreateContext(window);
     if (context == nullptr || SDL_GL_MakeCurrent(window, context) != 0) {
@@ -130,9 +169,65 @@ Opening openWindow(const RenderConfig& config, SDL_DisplayMode& mode, int depthB
     return Opening::Opened;
 }
 
+// The demo's own icon, made by the media generator; without it the window
+// manager's default stays.
+void showIcon() {
+    SDL_Surface* icon = SDL_LoadBMP(dataPath("data/icon.bmp").c_str());
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+// Keeps the drawn config at the drawable's size, and the viewport on its
+// frame area (outside it only glClear reaches, so the bars stay black).
+void followDrawableSize() {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    if (drawn == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    *drawn = resizedConfig(asked, width, height);
+    const FrameArea area = frameArea(*drawn);
+    glViewport(area.x, area.y, area.width, area.height);
+}
+
+// F11, or Enter with Alt held, as most programs take them.
+bool asksToToggleFullscreen(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) {
+        return false;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    return key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+// Fullscreen (either kind) gives way to a window of the asked size with a
+// frame; a window goes fullscreen over the desktop at its own size, with no
+// mode switch.
+void toggleFullscreen() {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
+        displaySwitched = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowResizable(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    } else {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        coverDesktop();
+    }
+    followDrawableSize();
+}
+
 }  // namespace
 
-bool createDemoWindow(const RenderConfig& config) {
+bool createDemoWindow(RenderConfig& config) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", desktopEntryClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntryClass, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "velmorra");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return false;
     }
@@ -142,10 +237,20 @@ bool createDemoWindow(const RenderConfig& config) {
     }
     std::atexit(restoreDisplayAtExit);
 
+    asked = config;
+    windowed = {0, 0, config.width, config.height};
+    Covering covering = Covering::Window;
     SDL_DisplayMode mode{};
-    if (config.fullscreen != 0 && !fullscreenModeAvailable(config.width, config.height, mode)) {
-        reportOfferedSizes(config.width, config.height);
-        return false;
+    if (config.fullscreen != 0 && config.desktopFullscreen) {
+        covering = Covering::Desktop;
+    } else if (config.fullscreen != 0) {
+        // Where the display offers the size, the switch; elsewhere the
+        // desktop at its own size, rather than no picture at all.
+        covering = Covering::SwitchedMode;
+        if (!fullscreenModeAvailable(config.width, config.height, mode)) {
+            reportDesktopFallback(config.width, config.height);
+            covering = Covering::Desktop;
+        }
     }
 
     // 16 bits cannot tell the spike scene's flares from its tube at 8800 units
@@ -153,7 +258,7 @@ bool createDemoWindow(const RenderConfig& config) {
     // visual is chosen with the window) still gets the demo on screen.
     Opening opening = Opening::WindowFailed;
     for (int depthBits : {24, 16}) {
-        opening = openWindow(config, mode, depthBits);
+        opening = openWindow(config, covering, mode, depthBits);
         if (opening == Opening::Opened) {
             break;
         }
@@ -164,9 +269,19 @@ bool createDemoWindow(const RenderConfig& config) {
     if (opening != Opening::Opened) {
         return false;
     }
+    showIcon();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     hideCursor();
+    drawn = &config;
+    if (covering == Covering::Desktop) {
+        // The window covers the desktop; its size may reach SDL only with a
+        // later event, which followDrawableSize takes as it comes.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) == 0) {
+            config = resizedConfig(asked, desktop.w, desktop.h);
+        }
+    }
     return true;
 }
 
@@ -178,6 +293,7 @@ void destroyDemoWindow() {
         SDL_SetWindowFullscreen(window, 0);
         displaySwitched = false;
     }
+    drawn = nullptr;
     closeSdlWindow(window, context);
 }
 
@@ -190,6 +306,12 @@ void presentFrame() {
     SDL_GL_SwapWindow(window);
     SDL_Event event;
     if (SDL_PollEvent(&event) != 0) {
+        if (asksToToggleFullscreen(event)) {
+            toggleFullscreen();
+        } else if (event.type == SDL_WINDOWEVENT &&
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            followDrawableSize();
+        }
         handleWindowEvent(event);
     }
 }

@@ -17,12 +17,16 @@ std::vector<std::string> offeredFullscreenSizes();
 
 // Opens the "velmorra" window of the config's size with a double-buffered
 // RGBA context current on it: 24 depth bits, or 16 where the driver offers no
-// more. In fullscreen the display is
-// switched to width x height at 32 bits per pixel first. Returns false when any
-// step fails; a failed GL context shows its own message first, and a
-// fullscreen size the display does not offer writes the offered sizes to
-// stderr.
-bool createDemoWindow(const RenderConfig& config);
+// more. In fullscreen the display is switched to width x height at 32 bits per
+// pixel first; where it offers no such mode (a line on stderr says so), and
+// with desktopFullscreen, the window covers the desktop at its own size with
+// no switch. The window can be resized, and F11 or Alt+Enter toggles between
+// it and fullscreen over the desktop: from then on config follows the
+// drawable's size (resizedConfig), and the viewport its frame area. The
+// window carries the demo's icon (data/icon.bmp) and the desktop entry's
+// class. Returns false when any step fails; a failed GL context shows its own
+// message first.
+bool createDemoWindow(RenderConfig& config);
 
 // The depth bits of the open context (0 with none open).
 int depthBufferBits();

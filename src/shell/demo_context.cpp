@@ -7,7 +7,7 @@
 #include "platform/message.h"
 #include "platform/window.h"
 
-std::string openDemoContext(const RenderConfig& config, DemoDisplay display) {
+std::string openDemoContext(RenderConfig& config, DemoDisplay display) {
     keepFrameMemoryInHeap();
     if (display == DemoDisplay::Headless) {
         useHeadlessDrivers();

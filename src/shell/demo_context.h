@@ -10,7 +10,8 @@
 enum class DemoDisplay { Screen, Headless };
 
 // The start-up every run shares: the allocator setting, the window and GL
-// context of the config's size, the extension entry points (the demo refuses
+// context of the config's size (config then follows the window's drawable
+// size, createDemoWindow), the extension entry points (the demo refuses
 // to run without them) and the initial GL state. Returns an empty string when
 // the context is ready, else the message to show; the window is gone then.
-std::string openDemoContext(const RenderConfig& config, DemoDisplay display);
+std::string openDemoContext(RenderConfig& config, DemoDisplay display);

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "shell/video_output.h"
+
 namespace {
 
 // ffmpeg takes any name as a URL or an option ("pipe:1.mkv", "-x.mp4");
@@ -15,7 +17,7 @@ std::string asFile(const std::string& path) {
 std::vector<std::string> encoderArguments(const CaptureOptions& options,
                                           const std::string& outputFile,
                                           const std::string& musicPath, bool withMusic) {
-    const bool webm = options.output.ends_with(".webm");
+    const bool webm = endsWithSuffix(options.output, ".webm");
     std::vector<std::string> a = {
         "ffmpeg", "-hide_banner", "-loglevel", "error",
         // The output is our own empty temporary file.

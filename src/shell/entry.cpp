@@ -31,9 +31,21 @@ int demoMain(int argc, char** argv) {
         std::fputs(usageText, stdout);
         return 0;
     }
+    if (options.versionText) {
+        std::fputs(versionText, stdout);
+        return 0;
+    }
     if (options.helpBox) {
         showMessage("velmorra", helpBoxText, MessageIcon::Information);
         return 0;
+    }
+
+    // Without its media the demo can show nothing: said before any window
+    // opens, with the full path where they were looked for.
+    const std::string missingMedia = missingMediaText();
+    if (!missingMedia.empty()) {
+        showMessage("velmorra", missingMedia, MessageIcon::Error);
+        return 1;
     }
 
     renderConfig = options.config;

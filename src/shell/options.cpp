@@ -8,12 +8,21 @@
 
 #include "shell/video_output.h"
 
+// The project's version, given by the build (CMake's project version); a
+// build that gives none still says which program it is.
+#ifndef VELMORRA_VERSION
+#define VELMORRA_VERSION "(version not given by the build)"
+#endif
+
+const char* const versionText = "velmorra " VELMORRA_VERSION "\n";
+
 const char* const usageText =
-    "usage: velmorra [LETTERS] [--size=WxH [--stretch]] [--av-offset=MS] [--stats]\n"
-    "                [--capture=OUT [--fps=N] [--from=MS] [--to=MS] [--shots=MS,MS,...]]\n"
+    "usage: velmorra [LETTERS] [--size=WxH] [--fullscreen=desktop] [--stretch] [--av-offset=MS]\n"
+    "                [--stats] [--capture=OUT [--fps=N] [--from=MS] [--to=MS] [--shots=MS,...]]\n"
+    "       velmorra --help | --version\n"
     "\n"
     "Plays the demo: a loading picture, then 131 seconds of effects in time with the music.\n"
-    "Escape ends it early.\n"
+    "Escape ends it early; F11 or Alt+Enter switches between fullscreen and a window.\n"
     "\n"
     "Letters (judged by the first character of each word, later ones win):\n"
     "  a            800 x 600\n"
@@ -21,12 +30,17 @@ const char* const usageText =
     "  c            1280 x 1024\n"
     "  w            windowed (the default is fullscreen at 640 x 480)\n"
     "  ?            the help box\n"
+    "A fullscreen size the display offers no mode of plays at the desktop's own size, in\n"
+    "the largest 4:3 area centred on it.\n"
     "\n"
     "  --size=WxH   any size from 64x48 to 16384x16384, in place of the letters' size:\n"
-    "               the window (with w), the display mode (fullscreen; it must be one the\n"
-    "               display offers) or the capture size. The demo draws in the largest\n"
-    "               4:3 area centred in it, with black bars\n"
-    "  --stretch    with --size, fill the whole frame instead of a 4:3 area\n"
+    "               the window (with w), the display mode (fullscreen) or the capture\n"
+    "               size. The demo draws in the largest 4:3 area centred in it, with\n"
+    "               black bars\n"
+    "  --fullscreen=desktop  fullscreen at the desktop's own size with no mode switch, in\n"
+    "               a 4:3 area (--fullscreen=mode: the display switched to the size, the\n"
+    "               default)\n"
+    "  --stretch    fill the whole frame instead of a 4:3 area\n"
     "  --av-offset=MS  show the pictures MS milliseconds later (negative: earlier) than\n"
     "               the music as the audio path reports it, -500 to 500 (default 0);\n"
     "               the pictures follow the music as it is heard\n"
@@ -38,9 +52,11 @@ const char* const usageText =
     "\n"
     "Offline capture (no window, no sound, fixed frame step; frame k is drawn at\n"
     "t = floor(k * 1000 / fps) milliseconds):\n"
-    "  --capture=OUT  OUT ending in .mp4, .mkv or .webm: a video made with ffmpeg, with\n"
-    "                 data/music.mp3 as its soundtrack; anything else: a directory that\n"
-    "                 receives one PNG per frame, named by its time (061500.png)\n"
+    "  --capture=OUT  OUT ending in .mp4, .mkv or .webm (in any case): a video made with\n"
+    "                 ffmpeg, with data/music.mp3 as its soundtrack; a name without a\n"
+    "                 picture or video suffix: a directory that receives one PNG per\n"
+    "                 frame, named by its time (061500.png); other suffixes (.avi, .png,\n"
+    "                 ...) are refused\n"
     "  --fps=N        frames per second (default 60)\n"
     "  --from=MS      write no frame before this time (earlier frames are still drawn)\n"
     "  --to=MS        write no frame after this time and stop there\n"
@@ -48,8 +64,10 @@ const char* const usageText =
     "  --force        replace an existing output file, or the earlier frames of a PNG\n"
     "                 directory, once the capture is complete (without it both are\n"
     "                 refused)\n"
-    "  --help         this text\n"
+    "  -h, --help     this text\n"
+    "  --version      the version\n"
     "\n"
+    "A valued option takes its value after '=' or as the next argument (--size 1280x720).\n"
     "A capture appears whole or not at all; a video needs an even width and height.\n"
     "Exit codes: 0 done, 1 failed (with a message), 2 command line refused,\n"
     "128+N ended by signal N.\n";
@@ -125,70 +143,98 @@ bool parseShots(std::string_view text, std::vector<SceneTime>& shots) {
 
 namespace {
 
+// One valued option as typed ("--size=WxH", or "--size" and the next
+// argument), kept whole so a message can quote it, and its value.
+struct Given {
+    std::string typed;
+    std::string value;
+};
+
 // The command line as typed, before anything in it is judged: the letter
-// words, each valued long option's arguments in order (the whole argument, so
-// a message can quote it), and the flags.
+// words, each valued option's arguments in order, and the flags.
 struct CommandLine {
     std::vector<std::string> letters;
-    std::vector<std::string> capture, fps, from, to, shots, size, avOffset;
+    std::vector<Given> capture, fps, from, to, shots, size, avOffset, fullscreen;
     bool help = false;
+    bool version = false;
     bool force = false;
     bool stats = false;
     bool stretch = false;
-    std::string unknown;  // the first argument that names no option
+    std::string unknown;  // the refusal of the first argument that names no option
 };
 
-// A long option either takes "=VALUE" (values) or stands alone (flag).
+// An option either takes a value (values) or stands alone (flag).
 struct LongOption {
     std::string_view name;
-    std::vector<std::string> CommandLine::*values;
+    std::vector<Given> CommandLine::*values;
     bool CommandLine::*flag;
 };
 
 constexpr LongOption longOptions[] = {
-    {"--capture", &CommandLine::capture, nullptr},    {"--fps", &CommandLine::fps, nullptr},
-    {"--from", &CommandLine::from, nullptr},          {"--to", &CommandLine::to, nullptr},
-    {"--shots", &CommandLine::shots, nullptr},        {"--size", &CommandLine::size, nullptr},
-    {"--av-offset", &CommandLine::avOffset, nullptr}, {"--help", nullptr, &CommandLine::help},
-    {"--force", nullptr, &CommandLine::force},        {"--stats", nullptr, &CommandLine::stats},
+    {"--capture", &CommandLine::capture, nullptr},
+    {"--fps", &CommandLine::fps, nullptr},
+    {"--from", &CommandLine::from, nullptr},
+    {"--to", &CommandLine::to, nullptr},
+    {"--shots", &CommandLine::shots, nullptr},
+    {"--size", &CommandLine::size, nullptr},
+    {"--av-offset", &CommandLine::avOffset, nullptr},
+    {"--fullscreen", &CommandLine::fullscreen, nullptr},
+    {"--help", nullptr, &CommandLine::help},
+    {"-h", nullptr, &CommandLine::help},
+    {"--version", nullptr, &CommandLine::version},
+    {"--force", nullptr, &CommandLine::force},
+    {"--stats", nullptr, &CommandLine::stats},
     {"--stretch", nullptr, &CommandLine::stretch},
 };
 
+// The letters take no hyphen: "-w" is most likely a "w" written the way other
+// programs take their options, so the refusal says how to write it.
+std::string unknownOption(const std::string& argument) {
+    std::string text = "unknown option '" + argument + "'";
+    if (argument.size() == 2 &&
+        std::string_view("abcwABCW?").find(argument[1]) != std::string_view::npos) {
+        text += " (the letters take no hyphen: 'velmorra " + argument.substr(1) + "')";
+    }
+    return text;
+}
+
+// Reads the arguments as GNU programs do: a valued option takes "=VALUE" or
+// the next argument, whatever that holds; anything else that begins with '-'
+// must be an option. The rest go to the letters as typed.
 CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
-    for (const std::string& argument : arguments) {
-        std::string_view text = argument;
-        if (text.substr(0, 2) != "--") {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.empty() || argument.front() != '-') {
             line.letters.push_back(argument);
             continue;
         }
-        const size_t equals = text.find('=');
-        const std::string_view name = text.substr(0, equals);
+        const size_t equals = argument.find('=');
+        const std::string_view name = std::string_view(argument).substr(0, equals);
         const LongOption* option = nullptr;
         for (const LongOption& candidate : longOptions) {
             // A flag given a value is no option of ours.
-            if (candidate.name == name && (candidate.values || equals == std::string_view::npos)) {
+            if (candidate.name == name && (candidate.values || equals == std::string::npos)) {
                 option = &candidate;
             }
         }
         if (option == nullptr) {
             if (line.unknown.empty()) {
-                line.unknown = argument;
+                line.unknown = unknownOption(argument);
             }
-        } else if (option->values) {
-            (line.*(option->values)).push_back(argument);
-        } else {
+        } else if (option->values == nullptr) {
             line.*(option->flag) = true;
+        } else if (equals != std::string::npos) {
+            (line.*(option->values)).push_back({argument, argument.substr(equals + 1)});
+        } else if (i + 1 < arguments.size()) {
+            ++i;
+            (line.*(option->values)).push_back({argument + " " + arguments[i], arguments[i]});
+        } else {
+            // Nothing follows: refused as unreadable, like an empty value.
+            (line.*(option->values)).push_back({argument, {}});
         }
     }
     return line;
-}
-
-// What follows the "=" of an argument; empty when there is none.
-std::string_view valueOf(const std::string& argument) {
-    const size_t equals = argument.find('=');
-    return equals == std::string::npos ? std::string_view()
-                                       : std::string_view(argument).substr(equals + 1);
 }
 
 std::string unreadable(const std::string& argument) {
@@ -197,20 +243,20 @@ std::string unreadable(const std::string& argument) {
 
 // Reads every value of a numeric option; the last one counts. Returns the
 // refusal of the first that is not a number within [lowest, highest].
-std::string judgeNumbers(const std::vector<std::string>& arguments, uint32_t lowest,
-                         uint32_t highest, uint32_t& value) {
-    for (const std::string& argument : arguments) {
-        if (!parseUnsigned(valueOf(argument), value) || value < lowest || value > highest) {
-            return unreadable(argument);
+std::string judgeNumbers(const std::vector<Given>& arguments, uint32_t lowest, uint32_t highest,
+                         uint32_t& value) {
+    for (const Given& argument : arguments) {
+        if (!parseUnsigned(argument.value, value) || value < lowest || value > highest) {
+            return unreadable(argument.typed);
         }
     }
     return {};
 }
 
 // Whole milliseconds, with an optional sign, within the offset's range.
-std::string judgeAvOffset(const std::vector<std::string>& arguments, int& offsetMs) {
-    for (const std::string& argument : arguments) {
-        std::string_view text = valueOf(argument);
+std::string judgeAvOffset(const std::vector<Given>& arguments, int& offsetMs) {
+    for (const Given& argument : arguments) {
+        std::string_view text = argument.value;
         if (!text.empty() && text.front() == '+') {
             text.remove_prefix(1);
             if (!text.empty() && text.front() == '-') {
@@ -221,7 +267,7 @@ std::string judgeAvOffset(const std::vector<std::string>& arguments, int& offset
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
             value < -largestAvOffsetMs || value > largestAvOffsetMs) {
-            return "cannot read option '" + argument + "': milliseconds from " +
+            return "cannot read option '" + argument.typed + "': milliseconds from " +
                    std::to_string(-largestAvOffsetMs) + " to " + std::to_string(largestAvOffsetMs);
         }
         offsetMs = value;
@@ -229,31 +275,47 @@ std::string judgeAvOffset(const std::vector<std::string>& arguments, int& offset
     return {};
 }
 
-std::string judgeSizes(const std::vector<std::string>& arguments,
+std::string judgeSizes(const std::vector<Given>& arguments,
                        std::optional<std::pair<int, int>>& size) {
-    for (const std::string& argument : arguments) {
+    for (const Given& argument : arguments) {
         int width = 0;
         int height = 0;
-        const SizeReading reading = parseSize(valueOf(argument), width, height);
+        const SizeReading reading = parseSize(argument.value, width, height);
         if (reading == SizeReading::OutOfRange) {
-            return "size out of range in '" + argument + "': from " +
+            return "size out of range in '" + argument.typed + "': from " +
                    std::to_string(smallestWidth) + "x" + std::to_string(smallestHeight) + " to " +
                    std::to_string(largestSide) + "x" + std::to_string(largestSide);
         }
         if (reading == SizeReading::Malformed) {
-            return unreadable(argument);
+            return unreadable(argument.typed);
         }
         size = {width, height};
     }
     return {};
 }
 
+// --fullscreen=desktop or --fullscreen=mode (the display switched to the
+// size, the default); the last one counts.
+std::string judgeFullscreen(const std::vector<Given>& arguments, bool& desktop) {
+    for (const Given& argument : arguments) {
+        if (argument.value != "desktop" && argument.value != "mode") {
+            return unreadable(argument.typed) + ": 'desktop' or 'mode'";
+        }
+        desktop = argument.value == "desktop";
+    }
+    return {};
+}
+
 // The capture's own values; every --shots list adds to the shots.
 std::string judgeCaptureValues(const CommandLine& line, CaptureOptions& capture) {
-    for (const std::string& argument : line.capture) {
-        capture.output = std::string(valueOf(argument));
+    for (const Given& argument : line.capture) {
+        capture.output = argument.value;
         if (capture.output.empty()) {
-            return unreadable(argument);
+            return unreadable(argument.typed);
+        }
+        if (namesUnwritableFile(capture.output)) {
+            // Otherwise it would become a directory of PNG pictures by that name.
+            return "cannot capture to '" + capture.output + "': " + captureNamesText;
         }
     }
     uint32_t fps = static_cast<uint32_t>(capture.fps);
@@ -265,9 +327,9 @@ std::string judgeCaptureValues(const CommandLine& line, CaptureOptions& capture)
     if (refusal.empty()) {
         refusal = judgeNumbers(line.to, 0, UINT32_MAX, to);
     }
-    for (const std::string& argument : line.shots) {
-        if (refusal.empty() && !parseShots(valueOf(argument), capture.shots)) {
-            refusal = unreadable(argument);
+    for (const Given& argument : line.shots) {
+        if (refusal.empty() && !parseShots(argument.value, capture.shots)) {
+            refusal = unreadable(argument.typed);
         }
     }
     capture.fps = static_cast<int>(fps);
@@ -298,6 +360,21 @@ std::string judgeVideoSize(const std::string& output, const RenderConfig& config
     return {};
 }
 
+// How play is shown: --fullscreen says fullscreen, which w contradicts, and
+// the desktop's own size leaves no room for --size.
+std::string judgePlayTogether(const CommandLine& line, const RenderConfig& config) {
+    if (line.fullscreen.empty() || !line.capture.empty()) {
+        return {};
+    }
+    if (config.fullscreen == 0) {
+        return "--fullscreen cannot go with w (windowed)";
+    }
+    if (config.desktopFullscreen && !line.size.empty()) {
+        return "--size cannot go with --fullscreen=desktop, which plays at the desktop's size";
+    }
+    return {};
+}
+
 // The refusals that weigh one option against another, once each is read.
 std::string judgeCaptureTogether(const CommandLine& line, const CaptureOptions& capture,
                                  const RenderConfig& config) {
@@ -308,6 +385,9 @@ std::string judgeCaptureTogether(const CommandLine& line, const CaptureOptions& 
     }
     if (!line.avOffset.empty()) {
         return "--av-offset is for play: a capture plays no sound";
+    }
+    if (!line.fullscreen.empty()) {
+        return "--fullscreen is for play: a capture opens no window";
     }
     if (capture.to && *capture.to < capture.from) {
         return "--to is earlier than --from";
@@ -335,7 +415,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
     const CommandLine line = readCommandLine(arguments);
     ProgramOptions options;
     if (!line.unknown.empty()) {
-        options.error = "unknown option '" + line.unknown + "'";
+        options.error = line.unknown;
         return options;
     }
     std::optional<std::pair<int, int>> size;
@@ -347,10 +427,14 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
     if (options.error.empty()) {
         options.error = judgeAvOffset(line.avOffset, options.avOffsetMs);
     }
+    if (options.error.empty()) {
+        options.error = judgeFullscreen(line.fullscreen, options.config.desktopFullscreen);
+    }
     if (!options.error.empty()) {
         return options;
     }
     options.usageText = line.help;
+    options.versionText = line.version;
     options.stats = line.stats;
     capture.force = line.force;
     options.helpBox = applyLetterOptions(line.letters, options.config);
@@ -359,7 +443,11 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
         options.config.height = size->second;
         options.config.keepFourByThree = !line.stretch;
     }
-    options.error = judgeCaptureTogether(line, capture, options.config);
+    options.config.stretch = line.stretch;
+    options.error = judgePlayTogether(line, options.config);
+    if (options.error.empty()) {
+        options.error = judgeCaptureTogether(line, capture, options.config);
+    }
     if (!line.capture.empty()) {
         capture.width = options.config.width;
         capture.height = options.config.height;

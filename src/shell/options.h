@@ -25,8 +25,9 @@ struct CaptureOptions {
 
 struct ProgramOptions {
     RenderConfig config;
-    bool helpBox = false;    // a "?" token
-    bool usageText = false;  // --help
+    bool helpBox = false;      // a "?" token
+    bool usageText = false;    // --help or -h
+    bool versionText = false;  // --version
     std::optional<CaptureOptions> capture;
     bool stats = false;  // --stats: frame statistics on stderr at the end
     // --av-offset: how much later than the music as the audio path reports it
@@ -44,13 +45,18 @@ constexpr int largestSide = 16384;
 constexpr int largestAvOffsetMs = 500;
 
 // Reads the whole command line into a record, then judges it: the first
-// refusal found becomes the error. Arguments that begin with "--" are our own
-// options; the rest go to the one-letter parser exactly as typed. --size
+// refusal found becomes the error. Arguments that begin with '-' are our own
+// options (a valued one takes "=VALUE" or the next argument), and one that
+// names none is refused; the rest go to the one-letter parser exactly as
+// typed. --size
 // replaces the letters' size wherever it stands; w keeps its meaning. A valued
 // option given twice takes the last value (every --shots list adds to the shots).
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments);
 
 extern const char* const usageText;
+
+// "velmorra VERSION", the line --version prints.
+extern const char* const versionText;
 
 // Applies the one-letter options. The tokens are the arguments cut at spaces
 // only (a tab stays inside a token), as if the command line were one string. Each token

@@ -1,6 +1,8 @@
 #include "shell/video_output.h"
 
+#include <cctype>
 #include <cstdint>
+#include <string_view>
 
 const char* const videoSizeLimitText =
     "ffmpeg takes no frame whose (width + 128) x (height + 128) reaches 268435455 pixels "
@@ -11,11 +13,38 @@ bool videoSizeFits(int width, int height) {
     return (int64_t{width} + 128) * (int64_t{height} + 128) < limit;
 }
 
+bool endsWithSuffix(const std::string& name, std::string_view suffix) {
+    if (name.size() < suffix.size()) {
+        return false;
+    }
+    const std::string_view tail = std::string_view(name).substr(name.size() - suffix.size());
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(tail[i])) != suffix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool isVideoOutput(const std::string& output) {
     for (const char* suffix : {".mp4", ".mkv", ".webm"}) {
-        const std::string tail(suffix);
-        if (output.size() >= tail.size() &&
-            output.compare(output.size() - tail.size(), tail.size(), tail) == 0) {
+        if (endsWithSuffix(output, suffix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* const captureNamesText =
+    "a capture writes a video ending in .mp4, .mkv or .webm, or PNG pictures into a "
+    "directory whose name has no picture or video suffix";
+
+bool namesUnwritableFile(const std::string& output) {
+    // The video containers and picture files people name most often.
+    for (const char* suffix : {".avi",  ".mov", ".qt",   ".m4v", ".mpg", ".mpeg", ".ts",
+                               ".m2ts", ".wmv", ".flv",  ".ogv", ".3gp", ".gif",  ".apng",
+                               ".png",  ".jpg", ".jpeg", ".bmp", ".tif", ".tiff", ".webp"}) {
+        if (endsWithSuffix(output, suffix)) {
             return true;
         }
     }

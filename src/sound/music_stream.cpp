@@ -8,6 +8,7 @@
 
 #include "media/file_reading.h"
 #include "platform/message.h"
+#include "platform/message_output.h"
 #include "platform/program_directory.h"
 #include "sound/sound_errors.h"
 #include "sound/sound_library.h"
@@ -29,11 +30,22 @@ std::vector<std::unique_ptr<uint8_t[]>>& retainedBlocks() {
 
 enum class LibraryState { NotOpen, Open };
 
-// A sound failure ends the demo: the box first, then the library is closed
-// (when it was opened) before the exit code 1. The window's exit hook gives
-// the display back.
-[[noreturn]] void endWithSoundError(const std::string& text, LibraryState library) {
+// SDL's dummy driver takes the sound and plays nothing, and the demo's clock
+// then follows the performance counter.
+const char* const silentPlayHint =
+    "velmorra: no sound device could be opened; to play without sound, set "
+    "SDL_AUDIODRIVER=dummy (SDL_AUDIODRIVER=dummy velmorra)\n";
+
+// A sound failure ends the demo: the box first, then the line that says how
+// to go on (when there is one), then the library is closed (when it was
+// opened) before the exit code 1. The window's exit hook gives the display
+// back.
+[[noreturn]] void endWithSoundError(const std::string& text, LibraryState library,
+                                    const char* hint = nullptr) {
     showMessage("FMOD", text, MessageIcon::Error);
+    if (hint != nullptr) {
+        writeMessageRecord(hint);
+    }
     if (library == LibraryState::Open) {
         soundClose();
     }
@@ -48,7 +60,9 @@ std::string lastErrorLine() {
 
 MusicStream::MusicStream(const char* name) {
     if (!soundInit(mixRate, softwareChannels)) {
-        endWithSoundError(lastErrorLine(), LibraryState::NotOpen);
+        const bool noDevice = soundGetError() == soundErrorOutputDevice;
+        endWithSoundError(lastErrorLine(), LibraryState::NotOpen,
+                          noDevice ? silentPlayHint : nullptr);
     }
     const std::string path = dataPath(name);
     size_t length = 0;

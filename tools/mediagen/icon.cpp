@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "jpeg_writer.h"
 #include "motifs.h"
@@ -63,4 +66,64 @@ bool writeIcons(const std::string& dir, std::string& error) {
         }
     }
     return true;
+}
+
+namespace {
+
+void putLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+}  // namespace
+
+bool writeWindowIcon(const std::string& path, std::string& error) {
+    const Icon icon = makeIcon(windowIconSize);
+    const std::vector<uint8_t> rgb = icon.colour.toBytes();
+    const std::vector<uint8_t> alpha = icon.coverage.toBytes();
+    const uint32_t side = windowIconSize;
+    const uint32_t pixelBytes = side * side * 4;
+    constexpr uint32_t fileHeader = 14;
+    constexpr uint32_t infoHeader = 108;  // BITMAPV4HEADER: it carries the alpha mask
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    putLittleEndian(out, fileHeader + infoHeader + pixelBytes, 4);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, fileHeader + infoHeader, 4);
+    putLittleEndian(out, infoHeader, 4);
+    putLittleEndian(out, side, 4);
+    putLittleEndian(out, side, 4);  // positive: the bottom row first
+    putLittleEndian(out, 1, 2);     // planes
+    putLittleEndian(out, 32, 2);    // bits per pixel
+    putLittleEndian(out, 3, 4);     // BI_BITFIELDS
+    putLittleEndian(out, pixelBytes, 4);
+    putLittleEndian(out, 2835, 4);  // 72 dpi, both ways
+    putLittleEndian(out, 2835, 4);
+    putLittleEndian(out, 0, 4);  // colours used, important
+    putLittleEndian(out, 0, 4);
+    for (uint32_t mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u}) {
+        putLittleEndian(out, mask, 4);
+    }
+    putLittleEndian(out, 0x73524742, 4);     // 'sRGB'
+    out.resize(fileHeader + infoHeader, 0);  // end points and gamma: unused for sRGB
+    for (uint32_t row = side; row-- > 0;) {
+        for (uint32_t x = 0; x < side; ++x) {
+            const size_t i = static_cast<size_t>(row) * side + x;
+            out.push_back(rgb[3 * i + 2]);
+            out.push_back(rgb[3 * i + 1]);
+            out.push_back(rgb[3 * i]);
+            out.push_back(alpha[3 * i]);
+        }
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    if (file != nullptr) {
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written) {
+        error = "cannot write " + path;
+    }
+    return written;
 }

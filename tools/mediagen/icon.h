@@ -19,3 +19,10 @@ Icon makeIcon(int size);
 
 // Writes DIR/NxN/apps/velmorra.png for every size in iconSizes.
 bool writeIcons(const std::string& dir, std::string& error);
+
+// The window's own icon, read by the demo at run time.
+inline constexpr int windowIconSize = 64;
+
+// Writes the icon at windowIconSize as a 32-bit BMP with its alpha (a
+// BITMAPV4HEADER with bit fields), the one picture format SDL reads itself.
+bool writeWindowIcon(const std::string& path, std::string& error);

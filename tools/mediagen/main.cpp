@@ -2,7 +2,8 @@
 //
 //   mediagen [OUTPUT_DIR] [--contact-sheet=FILE.png] [--icons=DIR]
 //
-// Writes the files of the asset list into OUTPUT_DIR (default "data") and,
+// Writes the files of the asset list and the window's icon (icon.bmp) into
+// OUTPUT_DIR (default "data") and,
 // when asked, a contact sheet of all pictures and the desktop icon at every
 // size into DIR/NxN/apps/velmorra.png. The output depends on nothing
 // but this program: fixed seeds, no time stamps, and the threads below each
@@ -170,6 +171,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
+    if (!writeWindowIcon(dir + "/icon.bmp", error)) {
+        std::fprintf(stderr, "mediagen: %s\n", error.c_str());
+        return 1;
+    }
     if (!sheet.empty() && !writeContactSheet(dir, sheet, error)) {
         std::fprintf(stderr, "mediagen: %s\n", error.c_str());
         return 1;

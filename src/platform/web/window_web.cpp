@@ -42,7 +42,7 @@ std::vector<std::string> offeredFullscreenSizes() {
     return {std::to_string(width) + "x" + std::to_string(height)};
 }
 
-bool createDemoWindow(const RenderConfig& config) {
+bool createDemoWindow(RenderConfig& config) {
     // Each frame yields to the browser once, in presentFrame, for an animation
     // frame; SDL's own yield in its swap would add a second one.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
