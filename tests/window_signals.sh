@@ -44,3 +44,20 @@ for signal in HUP INT TERM QUIT USR1 ALRM PIPE; do
   [[ "$status" -eq $((128 + $(kill -l "$signal"))) ]] || { echo "expected 128 + SIG$signal"; exit 1; }
   reaches 1024x768 || { echo "SIG$signal: the display stayed at 640x480"; exit 1; }
 done
+
+# Another X client destroys the window: the demo ends with exit 1 and a message
+# and gives the display mode back, instead of hanging in SDL's error handler.
+command -v xdotool >/dev/null || exit 0
+"$binary" 2>"$work/err" &
+demo=$!
+reaches 640x480 || { kill -KILL "$demo"; echo "destroyed window: no switch to 640x480"; exit 1; }
+sleep 1
+xdotool windowclose "$(xdotool search --name '^velmorra$' | head -1)"
+for _ in $(seq 1 100); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$demo" 2>/dev/null && { kill -KILL "$demo"; echo "destroyed window: still running after 10 s"; exit 1; }
+status=0
+wait "$demo" || status=$?
+echo "destroyed window: exit $status"
+[[ "$status" -eq 1 ]] && grep -q "^velmorra: the window was destroyed" "$work/err" ||
+  { cat "$work/err"; exit 1; }
+reaches 1024x768 || { echo "destroyed window: the display stayed at 640x480"; exit 1; }
