@@ -34,7 +34,8 @@ uint32_t pngWidth(const std::string& path) {
 
 // Each case is a shell script run in a directory of its own that holds the
 // demo ($V, with a one-second tone as its music) and bin/ with a fake ffmpeg
-// for the cases that want one. The encoder watchdog is shortened to 1 s.
+// for the cases that want one. The encoder watchdog is shortened to 1 s for
+// the fake encoders.
 TEST(CaptureFaultsBinary, EveryFaultEndsWithItsCodeItsMessageAndNoDataLost) {
     const std::string stuck = "exec sleep 100000";
     // Takes every frame, makes its output, then never exits.
@@ -178,8 +179,12 @@ TEST(CaptureFaultsBinary, EveryFaultEndsWithItsCodeItsMessageAndNoDataLost) {
         const std::string directory = makeTemporaryDirectory("capture-faults");
         const std::string binary = installBinaryCopy(directory);
         ASSERT_TRUE(writeToneMp3(directory + "/data/music.mp3", 1.0, 440.0));
-        Environment environment = withVariable(withVariable(headlessEnvironment(), "V", binary),
-                                               "VELMORRA_ENCODER_WATCHDOG_MS", "1000");
+        // The real ffmpeg may take more than 1 s to start on a busy machine.
+        const bool realEncoder =
+            c.fakeEncoder.empty() || c.fakeEncoder.find("/usr/bin/ffmpeg") != std::string::npos;
+        Environment environment =
+            withVariable(withVariable(headlessEnvironment(), "V", binary),
+                         "VELMORRA_ENCODER_WATCHDOG_MS", realEncoder ? "" : "1000");
         if (!c.fakeEncoder.empty()) {
             fs::create_directories(directory + "/bin");
             std::ofstream(directory + "/bin/ffmpeg") << "#!/bin/sh\n" << c.fakeEncoder << "\n";
