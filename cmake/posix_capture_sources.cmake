@@ -7,6 +7,7 @@ set(VELMORRA_POSIX_CAPTURE_SOURCES
   shell/pipe_feeder.cpp
   shell/encoder_arguments.cpp
   shell/encoder_progress.cpp
+  shell/video_container.cpp
   platform/output_files_posix.cpp)
 # Spelled under ${source}, the including project's path to src/, as its own
 # list of sources is.

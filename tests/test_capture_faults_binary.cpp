@@ -34,7 +34,8 @@ uint32_t pngWidth(const std::string& path) {
 
 // Each case is a shell script run in a directory of its own that holds the
 // demo ($V, with a one-second tone as its music) and bin/ with a fake ffmpeg
-// for the cases that want one. The encoder watchdog is shortened to 1 s.
+// for the cases that want one. The encoder watchdog is shortened to 1 s for
+// the fake encoders.
 TEST(CaptureFaultsBinary, EveryFaultEndsWithItsCodeItsMessageAndNoDataLost) {
     const std::string stuck = "exec sleep 100000";
     // Takes every frame, makes its output, then never exits.
@@ -51,6 +52,9 @@ TEST(CaptureFaultsBinary, EveryFaultEndsWithItsCodeItsMessageAndNoDataLost) {
                " & b=$!; wait $a; x=$?; wait $b; y=$?; cat e1 >&2; exit $((x + y))";
     };
     const std::string shots = " --capture=D --shots=3000,4000 --size=";
+    // Exits 9 when the encoder left a process running that still writes.
+    const std::string nothingLeftRunning =
+        "; r=$?; rm -f stray; sleep 0.5; [ -e stray ] && r=9; exit $r";
     const struct {
         const char* name;
         std::string fakeEncoder;  // empty: the real ffmpeg
@@ -120,14 +124,67 @@ TEST(CaptureFaultsBinary, EveryFaultEndsWithItsCodeItsMessageAndNoDataLost) {
          Output::Untouched, 0},
         {"two PNG runs on one directory: one is refused", "",
          race(shots + "160x120", shots + "320x240"), 1, "velmorra: D ", "D", Output::Frames, 0},
+        {"one TERM to the process and then to its group is one request", slowFinish,
+         "VELMORRA_ENCODER_WATCHDOG_MS= setsid $V --capture=out.mp4 --to=300" + small +
+             " & p=$!; while [ ! -e closed ]; do sleep 0.05; done; kill -TERM $p; sleep 0.02; "
+             "kill -TERM -$p; wait $p",
+         128 + SIGTERM, "velmorra: SIGTERM came after the last frame; out.mp4 is complete\n",
+         "out.mp4", Output::Video, 0.9},
+        {"--force removes only names this program writes", "",
+         "mkdir D; echo x > D/20240101.png; echo x > D/131016.png; $V --force" + shots +
+             "160x120; r=$?; [ -e D/131016.png ] || r=9; exit $r",
+         0, "", "D/20240101.png", Output::Untouched, 0},
+        {"an encoder that spins without reading is stopped with its group", "while :; do :; done",
+         "$V --capture=out.mp4" + small +
+             "; r=$?; sleep 0.2; pgrep -f \"$PWD/bin/ffmpeg\" && r=9; exit $r",
+         1, "velmorra: ffmpeg took no frame for 1 s and was stopped; no out.mp4 was made",
+         "out.mp4", Output::Absent, 0},
+        {"a file-size limit is a write error and a failed run removes what it made", "",
+         "ulimit -f 2; $V --capture=x/y/D --to=1000 --size=320x240", 1,
+         ": File too large; no frame was written; no x/y/D was made\n", "x", Output::Absent, 0},
+        {"an encoder at the file-size limit failed to write", "",
+         "ulimit -f 2; $V --capture=out.mp4 --to=3000 --size=320x240", 1,
+         "ffmpeg could not write out.mp4: File too large", "out.mp4", Output::Absent, 0},
+        {"a run without frames removes the directories it made", "",
+         "$V --capture=x/y/D --from=500 --to=600 --fps=1", 1,
+         "velmorra: no frame was written; no x/y/D was made", "x", Output::Absent, 0},
+        {"a lock name that is a link is never followed", "",
+         "mkdir D; ln -s ../target D/.velmorra.lock; $V --capture=D --shots=3000", 1,
+         "velmorra: D/.velmorra.lock is not a lock of this program; it was left alone", "target",
+         Output::Absent, 0},
+        {"a user's file at the lock name is left alone", "",
+         "mkdir D; echo x > D/.velmorra.lock; $V --capture=D --shots=3000", 1,
+         "velmorra: D/.velmorra.lock is not a lock of this program", "D/.velmorra.lock",
+         Output::Untouched, 0},
+        {"a lock left by a killed run is taken over and removed", "",
+         "mkdir D; echo velmorra capture lock > D/.velmorra.lock; $V" + shots + "160x120", 0, "",
+         "D", Output::Frames, 0},
+        {"a name too long is refused before the encoder starts", "touch started; cat >/dev/null",
+         "$V --capture=$(printf 'n%.0s' $(seq 300)).mp4 --to=300" + small, 1,
+         ".mp4: File name too long\n", "started", Output::Absent, 0},
+        {"a header alone is no video",
+         "for a; do out=$a; done; cat >/dev/null; "
+         "printf '\\0\\0\\0\\030ftypisom' > \"${out#file:}\"; head -c 1000 /dev/urandom >> "
+         "\"${out#file:}\"",
+         "$V --capture=out.mp4 --to=300" + small, 1,
+         "velmorra: ffmpeg exited without writing a readable video; no out.mp4 was made\n",
+         "out.mp4", Output::Absent, 0},
+        {"what the encoder started is stopped when it exits",
+         "(while :; do touch stray; sleep 0.1; done) & exec /usr/bin/ffmpeg \"$@\"",
+         "$V --capture=out.mp4 --to=300" + small + nothingLeftRunning, 0, "", "out.mp4",
+         Output::Video, 0.3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string directory = makeTemporaryDirectory("capture-faults");
         const std::string binary = installBinaryCopy(directory);
         ASSERT_TRUE(writeToneMp3(directory + "/data/music.mp3", 1.0, 440.0));
-        Environment environment = withVariable(withVariable(headlessEnvironment(), "V", binary),
-                                               "VELMORRA_ENCODER_WATCHDOG_MS", "1000");
+        // The real ffmpeg may take more than 1 s to start on a busy machine.
+        const bool realEncoder =
+            c.fakeEncoder.empty() || c.fakeEncoder.find("/usr/bin/ffmpeg") != std::string::npos;
+        Environment environment =
+            withVariable(withVariable(headlessEnvironment(), "V", binary),
+                         "VELMORRA_ENCODER_WATCHDOG_MS", realEncoder ? "" : "1000");
         if (!c.fakeEncoder.empty()) {
             fs::create_directories(directory + "/bin");
             std::ofstream(directory + "/bin/ffmpeg") << "#!/bin/sh\n" << c.fakeEncoder << "\n";

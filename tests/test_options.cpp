@@ -150,6 +150,8 @@ TEST(Options, EveryRefusalNamesItsReason) {
         {{"--capture=x.webm", "--size=640x481"},
          "a video cannot be 640x481: its width and height "},
         {{"--capture=x.mp4", "--size=16384x16384"}, "a video cannot be 16384x16384: "},
+        // Taken by the encoder, but coded at 16256 it could not be played.
+        {{"--capture=x.mp4", "--size=16254x16254"}, "a video cannot be 16254x16254: "},
         {{"--fps=30"}, "--fps, --from, --to, --shots and --force need --capture=OUT"},
         {{"--force"}, "--fps, --from, --to, --shots and --force need --capture=OUT"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},

@@ -244,7 +244,7 @@ TEST_F(MusicStreamDeathTest, FailuresShowTheFmodBoxAndExitWithOne) {
         {"data\\absent.mp3", "FMOD: File not found data\\\\absent.mp3\n"},
         {"data/empty.mp3", "FMOD: Unknown file format\n"},
         {"data/notes.mp3", "FMOD: Unknown file format\n"},
-        {"data/folder.mp3", "FMOD: Unknown file format\n"},
+        {"data/folder.mp3", "FMOD: File not found data/folder.mp3\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

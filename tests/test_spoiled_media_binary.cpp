@@ -35,7 +35,7 @@ TEST(SpoiledMediaBinary, ASpoiledFileIsRefusedWithoutWaitingOrReadingItWhole) {
     } cases[] = {
         {"data/music.mp3", Spoil::Wave, "w", 1, soundFailure},
         {"data/music.mp3", Spoil::Wave, capture, 1, soundFailure},
-        {"data/music.mp3", Spoil::Fifo, capture, 1, soundFailure},
+        {"data/music.mp3", Spoil::Fifo, capture, 1, "FMOD: File not found data/music.mp3\n"},
         {"data/spike_texture.jpg", Spoil::Fifo, capture, 0, pictureFailure},
         // A whole JPEG and a gigabyte of zeros after it would decode: it is
         // refused for its length alone.

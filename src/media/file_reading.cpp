@@ -63,5 +63,6 @@ std::unique_ptr<uint8_t[]> readWholeFile(const std::string& path, size_t& size, 
 
 bool canOpenFile(const std::string& path) {
     const FileDescriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    return file.fd >= 0;
+    struct stat status {};
+    return file.fd >= 0 && fstat(file.fd, &status) == 0 && S_ISREG(status.st_mode);
 }

@@ -13,6 +13,7 @@
 // anything is allocated, so a huge or sparse file costs no memory.
 std::unique_ptr<uint8_t[]> readWholeFile(const std::string& path, size_t& size, size_t maxBytes);
 
-// Whether the file at path can be opened for reading at all; a directory or
-// a FIFO counts. Opened without waiting, so that a FIFO cannot hold anything up.
+// Whether path is a regular file that can be opened for reading: a directory,
+// a FIFO or a device counts as missing. Opened without waiting, so that a FIFO
+// cannot hold anything up.
 bool canOpenFile(const std::string& path);

@@ -7,6 +7,8 @@
 // finishes its file before the process exits with 128 + the signal number.
 // A signal that was ignored when the demo started (nohup, trap '' HUP) stays
 // ignored. Faults (SEGV, BUS, FPE, ILL, ABRT, TRAP, SYS) keep their default.
+// SIGXFSZ raised by the demo's own write past the file-size limit is no
+// request to stop: that write fails with EFBIG instead.
 
 // Installs the handlers and keeps SDL from installing its own (which would
 // turn INT and TERM into a quit event, indistinguishable from Escape). Call
@@ -22,5 +24,7 @@ void keepBrokenPipesInThisThread();
 int caughtSignal();
 
 // How many ending signals have been caught so far: a wait that already
-// honoured one can give up at the next.
+// honoured one can give up at the next. The same signal again within a second
+// of the last one counted is a copy of that request (a supervisor that signals
+// the process and then its group) and is not counted.
 int caughtSignalCount();

@@ -26,7 +26,9 @@ Placed putInPlace(const std::string& from, const std::string& to, bool replace, 
 
 // An advisory lock on a directory, held through a lock file inside it that
 // is removed on release. Another process that asks for the same directory is
-// refused while it is held.
+// refused while it is held. A file at the lock's name that this program did
+// not make (a user's file, a symbolic link) is never followed, taken over or
+// removed: the directory is refused instead.
 class DirectoryLock {
 public:
     DirectoryLock() = default;

@@ -82,15 +82,93 @@ Placed putInPlace(const std::string& from, const std::string& to, bool replace,
     return Placed::Failed;
 }
 
+namespace {
+
+// What a lock file of this program holds: a file of that name with anything
+// else in it is a user's, and is never taken over or removed.
+constexpr char lockMark[] = "velmorra capture lock\n";
+constexpr ssize_t lockMarkLength = sizeof lockMark - 1;
+
+bool holdsLockMark(int file) {
+    char content[sizeof lockMark] = {};
+    return pread(file, content, sizeof content, 0) == lockMarkLength &&
+           std::memcmp(content, lockMark, lockMarkLength) == 0;
+}
+
+bool sameFile(int file, const std::string& name) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(file, &opened) == 0 && lstat(name.c_str(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+// Makes a new lock file at name, already marked and locked: written under a
+// temporary name and linked to name in one step, so that no other run ever
+// sees it empty or unlocked, and an existing name (a symbolic link too) is
+// never followed or replaced. -1 with errno set (EEXIST: name exists).
+int createLockFile(const std::string& directory, const std::string& name) {
+    std::string pattern = directory + "/.velmorra-lock-XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back('\0');
+    int file = mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0) {
+        return -1;
+    }
+    const bool marked = write(file, lockMark, lockMarkLength) == lockMarkLength &&
+                        flock(file, LOCK_EX | LOCK_NB) == 0;
+    const int linked = marked ? link(temporary.data(), name.c_str()) : -1;
+    const int linkError = errno;
+    unlink(temporary.data());
+    if (linked == 0) {
+        return file;
+    }
+    close(file);
+    if (!marked || (linkError != EPERM && linkError != EOPNOTSUPP && linkError != EMLINK)) {
+        errno = marked ? linkError : EIO;
+        return -1;
+    }
+    // A file system without hard links: created in place, a moment unmarked.
+    file = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file >= 0 && (flock(file, LOCK_EX | LOCK_NB) != 0 ||
+                      write(file, lockMark, lockMarkLength) != lockMarkLength)) {
+        unlink(name.c_str());
+        close(file);
+        errno = EIO;
+        return -1;
+    }
+    return file;
+}
+
+}  // namespace
+
 bool DirectoryLock::take(const std::string& directory, std::string& error) {
     release();
     const std::string name = directory + "/.velmorra.lock";
-    // The holder removes the file before it lets go, so a lock won on a file
-    // that is no longer at the name is worthless: then try again.
+    // A lock file that is at the name but no longer ours to lock (its holder
+    // removed it while letting go) is worthless: then try again.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int file = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (file < 0) {
+        int file = createLockFile(directory, name);
+        if (file >= 0) {
+            descriptor = file;
+            path = name;
+            return true;
+        }
+        if (errno != EEXIST) {
             error = failure("cannot lock", directory);
+            return false;
+        }
+        file = open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0 && errno == ENOENT) {
+            continue;
+        }
+        struct stat status {};
+        if (file < 0 || fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+            const bool foreign = file >= 0 || errno == ELOOP;
+            error = foreign ? name + " is not a lock of this program; it was left alone"
+                            : failure("cannot lock", directory);
+            if (file >= 0) {
+                close(file);
+            }
             return false;
         }
         if (flock(file, LOCK_EX | LOCK_NB) != 0) {
@@ -100,10 +178,13 @@ bool DirectoryLock::take(const std::string& directory, std::string& error) {
             close(file);
             return false;
         }
-        struct stat locked {};
-        struct stat named {};
-        if (fstat(file, &locked) == 0 && stat(name.c_str(), &named) == 0 &&
-            locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+        if (!holdsLockMark(file)) {
+            close(file);
+            error = name + " is not a lock of this program; it was left alone";
+            return false;
+        }
+        // Left by a run that was killed before it let go: ours now.
+        if (sameFile(file, name)) {
             descriptor = file;
             path = name;
             return true;
@@ -116,7 +197,9 @@ bool DirectoryLock::take(const std::string& directory, std::string& error) {
 
 void DirectoryLock::release() {
     if (descriptor >= 0) {
-        unlink(path.c_str());
+        if (sameFile(descriptor, path)) {
+            unlink(path.c_str());
+        }
         close(descriptor);
         descriptor = -1;
     }

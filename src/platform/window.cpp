@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -82,6 +83,64 @@ bool fellBackToOffscreen() {
     }
     return driver != nullptr &&
            (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// The first X error on the demo's connection, 0 while there was none, and
+// the connection it came on.
+std::atomic<int> xErrorCode{0};
+std::atomic<void*> xDisplay{nullptr};
+using XSyncCall = int (*)(void*, int);
+XSyncCall xSync = nullptr;
+
+// The leading fields of Xlib's XErrorEvent, which this file reads without
+// Xlib's headers (SDL loads the library itself; Windows has none).
+struct XErrorFields {
+    int type;
+    void* display;
+    unsigned long resource;
+    unsigned long serial;
+    unsigned char errorCode;
+};
+
+// Takes the place of SDL's X error handler, which on an error sets the
+// display mode back from inside the handler: that call waits on the lock
+// Xlib holds for the failed request, and the demo hung for good when another
+// program destroyed its window. This one only notes the error; presentFrame
+// ends the demo cleanly at the frame.
+int noteXError(void* display, void* event) {
+    xDisplay.store(display);
+    int none = 0;
+    const int code = static_cast<const XErrorFields*>(event)->errorCode;
+    xErrorCode.compare_exchange_strong(none, code == 0 ? -1 : code);
+    return 0;
+}
+
+void catchXErrors() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) {
+        return;
+    }
+    // Already loaded by SDL: this only finds it.
+    void* library = SDL_LoadObject("libX11.so.6");
+    using Handler = int (*)(void*, void*);
+    using SetHandler = Handler (*)(Handler);
+    auto setHandler = reinterpret_cast<SetHandler>(
+        library != nullptr ? SDL_LoadFunction(library, "XSetErrorHandler") : nullptr);
+    xSync = reinterpret_cast<XSyncCall>(library != nullptr ? SDL_LoadFunction(library, "XSync")
+                                                           : nullptr);
+    if (setHandler != nullptr && xSync != nullptr) {
+        setHandler(noteXError);
+    }
+}
+
+// Takes the errors that closing a lost window caused while noteXError still
+// hears them: SDL puts Xlib's own handler back as it quits, which would print
+// them and exit from within exit.
+void settleXErrors() {
+    void* display = xDisplay.load();
+    if (display != nullptr && xSync != nullptr) {
+        xSync(display, 0);
+    }
 }
 
 }  // namespace
@@ -270,6 +329,7 @@ bool createDemoWindow(RenderConfig& config) {
         return false;
     }
     showIcon();
+    catchXErrors();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     hideCursor();
@@ -304,6 +364,17 @@ void presentFrame() {
     glFinish();
     glFlush();
     SDL_GL_SwapWindow(window);
+    if (xErrorCode.load() != 0) {
+        // The window is gone or unusable: the display mode goes back first,
+        // so that a dialog shows on the desktop as it was.
+        destroyDemoWindow();
+        settleXErrors();
+        showMessage("velmorra",
+                    "the window was destroyed or refused by the X server (X error " +
+                        std::to_string(xErrorCode.load()) + "); the demo ended",
+                    MessageIcon::Error);
+        std::exit(1);
+    }
     SDL_Event event;
     if (SDL_PollEvent(&event) != 0) {
         if (asksToToggleFullscreen(event)) {

@@ -32,12 +32,16 @@ void showProgress(SceneTime t, const CaptureOptions& options, bool last) {
 }
 
 // What a capture ended by a signal left behind. A signal that came after the
-// last frame was handed over has let the writer finish: the output is whole.
+// last frame was handed over has let the writer finish: the output is whole
+// unless a further signal stopped the encoder.
 std::string interruptedMessage(const CaptureOptions& options, std::optional<SceneTime> lastWritten,
                                bool completed, bool finished, const std::string& finishing) {
     const std::string signal = signalName(caughtSignal());
-    if (completed && finished) {
-        return signal + " came after the last frame; " + options.output + " is complete";
+    if (completed) {
+        // Every frame was handed over: nothing was cut short by the signal
+        // itself, only, at a further one, the encoder's finishing.
+        return signal + " came after the last frame; " +
+               (finished ? options.output + " is complete" : finishing);
     }
     const std::string where =
         lastWritten ? std::to_string(*lastWritten) + " ms" : "the start, before any frame";

@@ -80,3 +80,10 @@ bool EncoderProgress::advanced() {
     outputSize = size;
     return changed;
 }
+
+bool EncoderProgress::wrote() {
+    const int64_t size = fileSize(output);
+    const bool changed = size != outputSize;
+    outputSize = size;
+    return changed;
+}

@@ -12,6 +12,10 @@ public:
     EncoderProgress(int processGroup, std::string output);
     // True when something changed since the last call (or since made).
     bool advanced();
+    // True when the output's size changed since the last call: the only work
+    // that counts while the encoder still has frames to take, since CPU time
+    // alone would keep one that spins without reading alive for ever.
+    bool wrote();
 
 private:
     int group;

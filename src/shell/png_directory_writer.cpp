@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/scene_time.h"
 #include "media/png_file.h"
 #include "platform/file_opening.h"
 #include "platform/output_files.h"
@@ -11,12 +12,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Our own frame names: six or more digits and ".png" (see frameFileName).
+// Our own frame names (see frameFileName): six digits, a time within the
+// demo, and ".png". Any other name is a user's file and never touched.
 bool isFrameFileName(const std::string& name) {
-    const size_t digits = name.size() - std::min(name.size(), size_t{4});
-    return digits >= 6 && name.ends_with(".png") &&
-           std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(digits),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    constexpr size_t digits = 6;
+    if (name.size() != digits + 4 || !name.ends_with(".png") ||
+        !std::all_of(name.begin(), name.begin() + digits,
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    return std::stoul(name.substr(0, digits)) <= demoEndTime;
+}
+
+// The directories that making `directory` would create, deepest first.
+std::vector<fs::path> missingDirectories(const fs::path& directory) {
+    std::vector<fs::path> missing;
+    std::error_code ignored;
+    for (fs::path at = directory.lexically_normal(); !at.empty() && at != at.parent_path();
+         at = at.parent_path()) {
+        if (at.filename().empty()) {
+            continue;  // the trailing separator's empty name
+        }
+        if (fs::exists(fs::symlink_status(at, ignored))) {
+            break;
+        }
+        missing.push_back(at);
+    }
+    return missing;
 }
 
 // The frame files in directory. False with error when it cannot be listed:
@@ -55,14 +77,24 @@ public:
 
     bool open(std::string& error) override {
         std::error_code code;
-        made = !fs::exists(fs::symlink_status(directoryPath));
+        const fs::file_status link = fs::symlink_status(directoryPath, code);
+        if (fs::is_symlink(link) && !fs::exists(fs::status(directoryPath, code))) {
+            error = "cannot create the capture directory " + directory +
+                    ": it is a symbolic link to " +
+                    utf8FromPath(fs::read_symlink(directoryPath, code)) + ", which does not exist";
+            return false;
+        }
+        made = missingDirectories(directoryPath);
         fs::create_directories(directoryPath, code);
         if (code || !fs::is_directory(directoryPath)) {
             error = "cannot create the capture directory " + directory +
                     (code ? ": " + code.message() : "");
+            removeMadeDirectories();
             return false;
         }
         if (!lock.take(directory, error) || !listFrames(directory, earlier, error)) {
+            lock.release();
+            removeMadeDirectories();
             return false;
         }
         // Frames of an earlier capture would mix with the new ones.
@@ -72,10 +104,20 @@ public:
             return false;
         }
         staging = createTemporaryDirectory(directory, "frames", error);
-        return !staging.empty();
+        if (staging.empty()) {
+            lock.release();
+            removeMadeDirectories();
+            return false;
+        }
+        return true;
     }
 
     bool write(SceneTime time, const std::vector<uint8_t>& rgb, std::string& error) override {
+        // The frame drawn after the end, which lets a video cover the end
+        // whole, shows nothing of the demo: no picture is made of it.
+        if (time > demoEndTime) {
+            return true;
+        }
         const std::string name = frameFileName(time);
         if (!writePng(staging + "/" + name, width, height, rgb, error)) {
             // Named as the frame will be known, not by the temporary directory.
@@ -91,31 +133,26 @@ public:
     }
 
     // A finished or interrupted run puts its frames in place, with --force
-    // replacing the earlier ones; after a failed write they are kept only
-    // where they mix with no earlier frame. No frame at all is a failure.
+    // replacing the earlier ones. A failed one (a write error, no frame at
+    // all) removes everything it made, frames and directories, and leaves an
+    // earlier capture as it was.
     bool finish(std::string& error) override {
         const std::string cause = problem.empty() ? "" : problem + "; ";
-        std::error_code ignored;
-        if (written.empty()) {
+        if (written.empty() || !problem.empty()) {
             discard();
-            if (made) {
-                // Made by this run for nothing: gone again.
-                lock.release();
-                fs::remove(directoryPath, ignored);
-            }
-            error = cause + "no frame was written; " +
-                    (made ? "no " + directory + " was made" : directory + " was left as it was");
-            return false;
-        }
-        if (!problem.empty() && !earlier.empty()) {
-            discard();
-            error = cause + directory + " was left as it was";
+            lock.release();
+            const bool madeHere = !made.empty();
+            removeMadeDirectories();
+            error =
+                cause + (written.empty() ? "no frame was written; " : "") +
+                (madeHere ? "no " + directory + " was made" : directory + " was left as it was");
             return false;
         }
         if (!moveFramesInPlace(error)) {
             return false;
         }
         const std::set<std::string> ours(written.begin(), written.end());
+        std::error_code ignored;
         for (const std::string& name : earlier) {
             if (!ours.contains(name)) {
                 fs::remove(directoryPath / name, ignored);
@@ -124,10 +161,6 @@ public:
         fs::remove(pathFromUtf8(staging), ignored);
         staging.clear();
         lock.release();
-        if (!problem.empty()) {
-            error = cause + "the frames before it are in " + directory;
-            return false;
-        }
         return true;
     }
 
@@ -148,6 +181,16 @@ private:
         return true;
     }
 
+    // Removes the directories this run created, deepest first, each only
+    // while it is empty: whatever someone else put there meanwhile stays.
+    void removeMadeDirectories() {
+        std::error_code ignored;
+        for (const fs::path& path : made) {
+            fs::remove(path, ignored);
+        }
+        made.clear();
+    }
+
     void discard() {
         if (!staging.empty()) {
             std::error_code ignored;
@@ -161,7 +204,7 @@ private:
     int width;
     int height;
     bool force;
-    bool made = false;  // the directory did not exist before this run
+    std::vector<fs::path> made;  // the directories this run created, deepest first
     DirectoryLock lock;
     std::set<std::string> earlier;
     std::string staging;  // the temporary directory the frames go to first

@@ -5,12 +5,14 @@
 #include <string_view>
 
 const char* const videoSizeLimitText =
-    "ffmpeg takes no frame whose (width + 128) x (height + 128) reaches 268435455 pixels "
-    "(16255x16255 at the most for a square)";
+    "ffmpeg plays no video whose (width + 128) x (height + 128), with width and height "
+    "rounded up to a multiple of 16, reaches 268435455 pixels (16240x16240 at the most for a "
+    "square)";
 
 bool videoSizeFits(int width, int height) {
     constexpr int64_t limit = INT32_MAX / 8;
-    return (int64_t{width} + 128) * (int64_t{height} + 128) < limit;
+    const auto coded = [](int side) { return (int64_t{side} + 15) / 16 * 16; };
+    return (coded(width) + 128) * (coded(height) + 128) < limit;
 }
 
 bool endsWithSuffix(const std::string& name, std::string_view suffix) {

@@ -21,6 +21,8 @@ bool namesUnwritableFile(const std::string& output);
 extern const char* const captureNamesText;
 
 // ffmpeg refuses a picture unless (width + 128) * (height + 128) stays under
-// INT_MAX / 8: 16255 x 16255 at the most for a square frame.
+// INT_MAX / 8. Its decoders apply that to the coded size, rounded up to whole
+// 16-pixel blocks, so a video the encoder took at 16254 x 16254 (coded
+// 16256) could not be played: 16240 x 16240 at the most for a square frame.
 bool videoSizeFits(int width, int height);
 extern const char* const videoSizeLimitText;

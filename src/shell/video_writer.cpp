@@ -21,6 +21,7 @@
 #include "shell/encoder_progress.h"
 #include "shell/frame_writer.h"
 #include "shell/pipe_feeder.h"
+#include "shell/video_container.h"
 
 extern char** environ;
 
@@ -67,22 +68,6 @@ std::string seconds(std::chrono::milliseconds span) {
     char text[32];
     std::snprintf(text, sizeof text, "%g s", static_cast<double>(span.count()) / 1000.0);
     return text;
-}
-
-// Whether the file starts like an MP4 (an "ftyp" box) or a Matroska/WebM
-// file (the EBML magic): an encoder that exits 0 may still have written
-// nothing.
-bool looksLikeVideo(const std::string& path) {
-    unsigned char start[8] = {};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    const size_t got = std::fread(start, 1, sizeof start, file);
-    std::fclose(file);
-    const bool mp4 = got == 8 && std::memcmp(start + 4, "ftyp", 4) == 0;
-    const bool matroska = got >= 4 && std::memcmp(start, "\x1a\x45\xdf\xa3", 4) == 0;
-    return mp4 || matroska;
 }
 
 // Starts ffmpeg in a process group of its own, reading from stdinPipe. Returns
@@ -161,11 +146,12 @@ public:
             ::close(pipeEnds[1]);
             return false;
         }
+        group = encoder;
         input = pipeEnds[1];
         fcntl(input, F_SETFL, fcntl(input, F_GETFL) | O_NONBLOCK);
         auto progress = std::make_shared<EncoderProgress>(encoder, temporary);
         feeder = std::make_unique<PipeFeeder>(input, watchdog, caughtSignalCount,
-                                              [progress] { return progress->advanced(); });
+                                              [progress] { return progress->wrote(); });
         return true;
     }
 
@@ -189,7 +175,7 @@ public:
 
     bool finish(std::string& error) override {
         const bool ended = endEncoder();
-        const bool wrote = ended && exitedCleanly && frames > 0 && looksLikeVideo(temporary);
+        const bool wrote = ended && exitedCleanly && frames > 0 && isFinishedVideo(temporary);
         if (ended && !problem.empty()) {
             // The cause is in ffmpeg's own lines above; this says how it ended.
             problem += " (" + exitText + ")";
@@ -229,11 +215,18 @@ public:
     }
 
 private:
-    // Refuses a directory, and an existing output unless --force. The file
-    // itself is only replaced once the new one is complete.
+    // Refuses a directory, an existing output unless --force, and a name the
+    // file system cannot hold (too long, a file where a directory should be),
+    // which would otherwise show only after the whole encode. The file itself
+    // is only replaced once the new one is complete.
     bool outputMayBeWritten(std::string& error) {
         struct stat status {};
-        if (lstat(options.output.c_str(), &status) == 0) {
+        if (lstat(options.output.c_str(), &status) != 0) {
+            if (errno != ENOENT) {
+                error = "cannot write " + options.output + ": " + std::strerror(errno);
+                return false;
+            }
+        } else {
             if (S_ISDIR(status.st_mode)) {
                 error = options.output + " is a directory";
                 return false;
@@ -279,6 +272,9 @@ private:
             if (done == encoder || (done < 0 && errno != EINTR)) {
                 encoder = -1;
                 recordExit(done > 0, status);
+                // What the encoder left running (a wrapper's background job)
+                // must not go on writing beside the output.
+                killGroup();
                 return true;
             }
             const SteadyClock::time_point now = SteadyClock::now();
@@ -304,6 +300,9 @@ private:
         exitedCleanly = exitedByStatus && WEXITSTATUS(status) == 0;
         if (exitedByStatus) {
             exitText = "ffmpeg exited with status " + std::to_string(WEXITSTATUS(status));
+        } else if (reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
+            // Its write past the file-size limit (ulimit -f) raised the signal.
+            exitText = "ffmpeg could not write " + options.output + ": " + std::strerror(EFBIG);
         } else if (reaped && WIFSIGNALED(status)) {
             exitText = "ffmpeg was killed by " + signalName(WTERMSIG(status));
         } else {
@@ -318,13 +317,19 @@ private:
             problem = why;
         }
         if (encoder > 0) {
-            kill(-encoder, SIGKILL);
+            killGroup();
             int status = 0;
             while (waitpid(encoder, &status, 0) < 0 && errno == EINTR) {
             }
             encoder = -1;
         }
         return false;
+    }
+
+    void killGroup() const {
+        if (group > 0) {
+            kill(-group, SIGKILL);
+        }
     }
 
     std::string stalledProblem() const {
@@ -346,7 +351,8 @@ private:
     std::string musicPath;
     std::chrono::milliseconds watchdog;
     std::string temporary;  // ffmpeg's output until it is complete
-    pid_t encoder = -1;
+    pid_t encoder = -1;     // -1 once reaped
+    pid_t group = -1;       // the encoder's process group, which outlives its reaping
     int input = -1;
     std::unique_ptr<PipeFeeder> feeder;
     size_t frames = 0;

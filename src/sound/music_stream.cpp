@@ -67,10 +67,10 @@ MusicStream::MusicStream(const char* name) {
     const std::string path = dataPath(name);
     size_t length = 0;
     std::unique_ptr<uint8_t[]> block = readWholeFile(path, length, maxMusicFileBytes);
-    // Only a file that cannot be opened at all is "not found". One that opens
-    // but cannot be read whole (a directory, an empty or shrinking file, a
-    // FIFO, one over the size bound) gives no data, which play() reports as
-    // unplayable.
+    // A name that holds no regular file to open (none at all, a directory, a
+    // FIFO, a device) is "not found". A file that opens but cannot be read
+    // whole (an empty or shrinking one, one over the size bound) gives no
+    // data, which play() reports as unplayable.
     if (block == nullptr && !canOpenFile(path)) {
         endWithSoundError(std::string("File not found ") + name + "\n", LibraryState::Open);
     }

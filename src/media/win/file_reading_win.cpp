@@ -69,7 +69,8 @@ std::unique_ptr<uint8_t[]> readWholeFile(const std::string& path, size_t& size, 
 }
 
 bool canOpenFile(const std::string& path) {
-    // FILE_FLAG_BACKUP_SEMANTICS lets a directory open, as open() does on Linux.
-    const FileHandle file{openForReading(path, FILE_FLAG_BACKUP_SEMANTICS)};
-    return file.handle != INVALID_HANDLE_VALUE;
+    // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open; a device
+    // or a pipe opens but is no disk file.
+    const FileHandle file{openForReading(path, FILE_ATTRIBUTE_NORMAL)};
+    return file.handle != INVALID_HANDLE_VALUE && GetFileType(file.handle) == FILE_TYPE_DISK;
 }

@@ -92,13 +92,27 @@ Placed putInPlace(const std::string& from, const std::string& to, bool replace,
 bool DirectoryLock::take(const std::string& directory, std::string& error) {
     release();
     const std::string name = directory + "/.velmorra.lock";
-    HANDLE file =
-        CreateFileW(pathFromUtf8(name).wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    // CREATE_NEW never opens, follows or later deletes a file that was there
+    // before: a user's file of that name is left alone. Ours is deleted when
+    // its handle closes, however the run ends.
+    const std::wstring wideName = pathFromUtf8(name).wstring();
+    HANDLE file = CreateFileW(wideName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        error = code == ERROR_SHARING_VIOLATION
+        DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS) {
+            // Held by another capture, or a file that is not a lock of ours.
+            HANDLE existing = CreateFileW(wideName.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            code = existing == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_FILE_EXISTS;
+            if (existing != INVALID_HANDLE_VALUE) {
+                CloseHandle(existing);
+            }
+        }
+        error = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED
                     ? directory + " is in use by another capture, which holds " + name
+                : code == ERROR_FILE_EXISTS
+                    ? name + " is not a lock of this program; it was left alone"
                     : "cannot lock " + directory + ": " + systemMessage(code);
         return false;
     }
