@@ -5,18 +5,10 @@
 SeenMs FrameLead::seenAt(CounterMs readAt) {
     const double nowMs = readAt.ms;
     if (lastReadMs_ >= 0.0) {
-        frameMs_[nextFrame_] = nowMs - lastReadMs_;
-        nextFrame_ = (nextFrame_ + 1) % frameCount;
-        framesHeld_ = std::min(framesHeld_ + 1, frameCount);
+        frameMs_.add(nowMs - lastReadMs_);
     }
     lastReadMs_ = nowMs;
-    double frameMs = 0.0;
-    if (framesHeld_ > 0) {
-        std::array<double, frameCount> sorted = frameMs_;
-        std::nth_element(sorted.begin(), sorted.begin() + framesHeld_ / 2,
-                         sorted.begin() + framesHeld_);
-        frameMs = sorted[framesHeld_ / 2];
-    }
+    const double frameMs = frameMs_.size() > 0 ? frameMs_.median() : 0.0;
     seenAtMs_ = std::max(seenAtMs_, nowMs + framesAhead * frameMs);
     return SeenMs{seenAtMs_};
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
-
+#include "shell/recent_values.h"
 #include "shell/time_bases.h"
 
 // When the picture drawn after a clock read is seen. It appears when it is
@@ -19,10 +17,7 @@ public:
     static constexpr double framesAhead = 1.5;
 
 private:
-    static constexpr size_t frameCount = 9;
-    std::array<double, frameCount> frameMs_{};
-    size_t framesHeld_ = 0;
-    size_t nextFrame_ = 0;
+    RecentValues<9> frameMs_;
     double lastReadMs_ = -1.0;
     double seenAtMs_ = 0.0;
 };

@@ -23,16 +23,11 @@ void HeardMusicClock::observe(const HeardSound& sound) {
     lastPosition_ = sound.position;
     lastAt_ = sound.at;
     const double epoch = sound.at.ms - sound.position.ms;
-    if (epochsHeld_ > 0 && std::fabs(epoch - epoch_.ms) > jumpLimitMs) {
-        epochsHeld_ = 0;
+    if (epochs_.size() > 0 && std::fabs(epoch - epoch_.ms) > jumpLimitMs) {
+        epochs_.clear();
     }
-    epochs_[epochsHeld_ == 0 ? 0 : nextEpoch_] = epoch;
-    nextEpoch_ = epochsHeld_ == 0 ? 1 : (nextEpoch_ + 1) % epochCount;
-    epochsHeld_ = std::min(epochsHeld_ + 1, epochCount);
-    std::array<double, epochCount> sorted = epochs_;
-    std::nth_element(sorted.begin(), sorted.begin() + epochsHeld_ / 2,
-                     sorted.begin() + epochsHeld_);
-    epoch_.ms = sorted[epochsHeld_ / 2];
+    epochs_.add(epoch);
+    epoch_.ms = epochs_.median();
 }
 
 MusicMs HeardMusicClock::read(const HeardSound& sound, SeenMs seenAt) {
@@ -47,7 +42,7 @@ MusicMs HeardMusicClock::read(const HeardSound& sound, SeenMs seenAt) {
             // The output has placed the music anew: only what it says from
             // now on counts.
             ++rejoins_;
-            epochsHeld_ = 0;
+            epochs_.clear();
             lastPosition_ = MusicMs{-1.0};
         }
         observe(sound);

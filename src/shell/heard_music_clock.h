@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
-
+#include "shell/recent_values.h"
 #include "shell/time_bases.h"
 
 // What an output that reports its own timing (the browser's audio context)
@@ -59,9 +57,6 @@ private:
     unsigned rejoins_ = 0;
     MusicMs lastPosition_{-1.0};
     CounterMs lastAt_;
-    static constexpr size_t epochCount = 9;
-    std::array<double, epochCount> epochs_{};
-    size_t epochsHeld_ = 0;
-    size_t nextEpoch_ = 0;
+    RecentValues<9> epochs_;
     CounterMs epoch_;
 };

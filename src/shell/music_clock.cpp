@@ -30,17 +30,15 @@ void MusicClock::rejoinIfSoundCame(const DeliveredSound& sound) {
 
 void MusicClock::observe(const DeliveredSound& sound) {
     const double epoch = sound.stamp.ms - sound.before.ms;
-    if (epochsHeld_ > 0 && epoch > epoch_.ms + deviceLatencyMs_) {
+    if (epochs_.size() > 0 && epoch > epoch_.ms + deviceLatencyMs_) {
         // Later than the device could have held out: it ran dry, and all the
         // sound after this chunk is heard that much later.
         ++stalls_;
         stalledMs_ += epoch - epoch_.ms;
-        epochsHeld_ = 0;
+        epochs_.clear();
     }
-    epochs_[epochsHeld_ == 0 ? 0 : nextEpoch_] = epoch;
-    nextEpoch_ = epochsHeld_ == 0 ? 1 : (nextEpoch_ + 1) % epochCount;
-    epochsHeld_ = std::min(epochsHeld_ + 1, epochCount);
-    epoch_.ms = *std::min_element(epochs_.begin(), epochs_.begin() + epochsHeld_);
+    epochs_.add(epoch);
+    epoch_.ms = epochs_.least();
 }
 
 MusicMs MusicClock::read(const DeliveredSound& sound, CounterMs readAt, SeenMs seenAt) {

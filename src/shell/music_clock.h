@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/recent_values.h"
 #include "shell/time_bases.h"
 
 // What the mixer has delivered of the music so far.
@@ -83,10 +83,7 @@ private:
     // the audio thread woke late or the device had room left), so no chunk
     // tells an epoch earlier than the true one and the earliest is nearest to
     // it. Only recent ones count, so that a drifting sound card is followed.
-    static constexpr size_t epochCount = 15;
-    std::array<double, epochCount> epochs_{};
-    size_t epochsHeld_ = 0;
-    size_t nextEpoch_ = 0;
+    RecentValues<15> epochs_;
     CounterMs epoch_;
     unsigned stalls_ = 0;
     double stalledMs_ = 0.0;
