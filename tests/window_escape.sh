@@ -13,16 +13,8 @@ fi
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
-# Waits up to 10 s for the demo's window; prints its id.
-find_window() {
-  local window=""
-  for _ in $(seq 1 100); do
-    window="$(xdotool search --onlyvisible --name '^velmorra$' 2>/dev/null | head -n1 || true)"
-    [[ -n "$window" ]] && break
-    sleep 0.1
-  done
-  echo "$window"
-}
+# shellcheck source=tests/window_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 
 # The virtual screen cannot switch to 1280x1024: the demo covers it at its own
 # size instead, after a line that says so, and Escape ends it.

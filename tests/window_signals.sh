@@ -11,6 +11,8 @@ set -euo pipefail
 # and the demo keeps a signal that was ignored when it started.
 set -m
 binary="$1"
+# shellcheck source=tests/window_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 work="$(mktemp -d)"
 server=""
 trap '[[ -z "$server" ]] || kill "$server"; rm -rf "$work"' EXIT
@@ -51,12 +53,7 @@ done
 # switch, one line that says so, and exit 0 after Escape.
 "$binary" c 2>"$work/fallback.log" &
 demo=$!
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --onlyvisible --name '^velmorra$' 2>/dev/null | head -n1 || true)"
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
+window="$(find_window)"
 [[ -n "$window" ]] || { kill "$demo"; cat "$work/fallback.log"; echo "fallback: no window"; exit 1; }
 geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')"
 sleep 1

@@ -5,6 +5,8 @@
 # does not offer (the screen's own size instead).
 set -euo pipefail
 binary="$1"
+# shellcheck source=tests/window_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 
 if [[ -z "${INSIDE_XVFB:-}" ]]; then
   # -noreset: the server would otherwise reset when the last client leaves,
@@ -25,12 +27,8 @@ fail() {
 play_and_escape() {
   local size="$1"; shift
   "$binary" "$@" 2>"$log" &
-  local demo=$! window="" geometry
-  for _ in $(seq 1 100); do
-    window="$(xdotool search --onlyvisible --name '^velmorra$' 2>/dev/null | head -n1 || true)"
-    [[ -n "$window" ]] && break
-    sleep 0.1
-  done
+  local demo=$! window geometry
+  window="$(find_window)"
   [[ -n "$window" ]] || { kill "$demo" 2>/dev/null || true; fail "$*: the window never appeared"; }
   geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')"
   echo "$*: client area $geometry"

@@ -5,6 +5,8 @@
 # outside keeps the demo in a 4:3 area centred between black bars.
 set -euo pipefail
 binary="$1"
+# shellcheck source=tests/window_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 
 if [[ -z "${INSIDE_XVFB:-}" ]]; then
   # -noreset: the server would otherwise reset when the last client leaves,
@@ -42,12 +44,7 @@ brightest() {
 
 "$binary" w 2>"$log" &
 demo=$!
-window=""
-for _ in $(seq 1 100); do
-  window="$(xdotool search --onlyvisible --name '^velmorra$' 2>/dev/null | head -n1 || true)"
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
+window="$(find_window)"
 [[ -n "$window" ]] || fail "the window never appeared"
 becomes 640x480 || fail "the window did not open at 640x480"
 
