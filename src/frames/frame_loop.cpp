@@ -1,0 +1,39 @@
+#include "frames/frame_loop.h"
+
+#include "platform/interrupt.h"
+#include "platform/window.h"
+#include "sequence/timeline.h"
+
+namespace {
+
+bool stopAsked() {
+    return lastKey == escapeKey || caughtSignal() != 0;
+}
+
+}  // namespace
+
+LoopEnd runFrameLoop(FrameClock& clock, FrameSink& sink, FrameStats* stats) {
+    if (stats != nullptr) {
+        stats->start();
+    }
+    if (stopAsked()) {
+        return LoopEnd::Stopped;
+    }
+    for (;;) {
+        const Frame frame = clock.next();
+        renderFrame(frame.time);
+        if (!sink.take(frame)) {
+            return LoopEnd::SinkFailed;
+        }
+        if (stats != nullptr) {
+            stats->framePresented(frame.time);
+        }
+        // The first frame drawn after the end is the last one.
+        if (frame.time > demoEndTime || clock.finished()) {
+            return LoopEnd::LastFrame;
+        }
+        if (stopAsked()) {
+            return LoopEnd::Stopped;
+        }
+    }
+}
