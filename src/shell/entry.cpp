@@ -1,5 +1,3 @@
-#include "shell/entry.h"
-
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "platform/interrupt.h"
 #include "platform/message.h"
 #include "platform/program_directory.h"
+#include "platform/program_entry.h"
 #include "platform/window.h"
 #include "shell/demo_context.h"
 #include "shell/main_loop.h"
