@@ -296,9 +296,8 @@ const pageCases = [
 ];
 
 // The page's controls and link preview in each browser, as steps: press a
-// button once it shows, click at [x, y], or wait for an expression. A held
-// case's browser keeps sound back until a click; Firefox denies fullscreen (no
-// focus on the private X server), which the page must then say.
+// button once it shows, click at [x, y] or wait for an expression. Held: sound
+// waits for a click. Firefox denies fullscreen (its X server gives no focus).
 const shows = (id) => `((e) => e.getBoundingClientRect().width > 0 && ` +
   `getComputedStyle(e).opacity === "1")(document.getElementById("${id}"))`;
 async function playSteps(browser, steps) {
@@ -355,6 +354,8 @@ function consoleFaults(log) {
 const expected = nativeFrames();
 const server = await serveDirectory(webDir);
 let failed = 0;
+// Case servers stay up to the end: a page may still ask one for a file.
+const servers = [server];
 // Each engine's launch, given whether sound must wait for a click.
 const engines = [["chromium", (held) => Browser.launch(
   held ? ["--autoplay-policy=document-user-activation-required"] : [])]];
@@ -382,7 +383,7 @@ for (const [engine, launch] of engines) {
       const checked = pageCase.steps ? playSteps(caseBrowser, pageCase.steps)
         : pageCase.check(caseBrowser, caseServer);
       let fault = await checked.then(() => "", (e) => e.message);
-      if (caseServer !== server) caseServer.close();
+      if (caseServer !== server) servers.push(caseServer);
       if (caseBrowser !== browser) await caseBrowser.close();
       if (!fault && pageCase.clean) {
         fault = consoleFaults(log).map(({ text }) => "console: " + text).join("; ");
@@ -398,6 +399,6 @@ for (const [engine, launch] of engines) {
     await browser.close();
   }
 }
-server.close();
+for (const each of servers) each.close();
 console.log(failed === 0 ? "all passed" : `${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);
