@@ -75,18 +75,23 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     while (going) {
         CaptureSchedule::Frame frame = schedule.next();
         t = frame.time;
-        renderFrame(t);
-        if (frame.write) {
+        if (!frame.write) {
+            // A frame nobody sees (before --from, between shots): its held
+            // values are stepped without drawing, so an excerpt costs about
+            // its own length wherever it lies.
+            skipFrame(t);
+        } else {
+            renderFrame(t);
             readBackBuffer(options.width, options.height, pixels);
             if (!writer->write(t, pixels, message)) {
                 writeFailed = caughtSignal() == 0;
                 break;
             }
             lastWritten = t;
-        }
-        presentFrame();
-        if (stats != nullptr) {
-            stats->framePresented(t);
+            presentFrame();
+            if (stats != nullptr) {
+                stats->framePresented(t);
+            }
         }
         if (progress && ++frames % 30 == 0) {
             showProgress(t, options, false);
