@@ -7,7 +7,8 @@
 
 namespace {
 
-// Hands out fixed times, and says it is finished after a given count.
+// Hands out fixed times, odd ones written and 46100 unseen, and says it is
+// finished after a given count.
 class ListClock : public FrameClock {
 public:
     ListClock(std::vector<SceneTime> times, std::optional<size_t> finishedAfter)
@@ -15,7 +16,7 @@ public:
     Frame next() override {
         const SceneTime t = times.at(given);
         ++given;
-        return {t, t % 2 == 1};
+        return {t, t % 2 == 1, t != 46100};
     }
     bool finished() const override { return finishedAfter && given >= *finishedAfter; }
 
@@ -71,11 +72,13 @@ TEST_F(FrameLoop, EndsAfterTheLastFrameTheClocksEndARefusedFrameOrEscape) {
         EXPECT_EQ(runFrameLoop(clock, sink, &stats), c.end) << c.name;
         lastKey = 0;
         ASSERT_EQ(sink.taken.size(), c.taken) << c.name;
-        EXPECT_EQ(stats.frames(), c.taken) << c.name;
+        size_t seen = 0;
         for (size_t i = 0; i < c.taken; ++i) {
             EXPECT_EQ(sink.taken[i].time, times[i]) << c.name;
             EXPECT_EQ(sink.taken[i].write, times[i] % 2 == 1) << c.name;
+            seen += times[i] != 46100 ? 1 : 0;
         }
+        EXPECT_EQ(stats.frames(), seen) << c.name;
     }
 }
 

@@ -52,7 +52,7 @@ std::string interruptedMessage(const CaptureOptions& options, std::optional<Scen
 }
 
 // Reads back the frames the schedule keeps and hands them to the writer;
-// shows every frame, and on a terminal how far the capture has come.
+// shows them, and on a terminal how far the capture has come.
 class CaptureSink : public FrameSink {
 public:
     CaptureSink(const CaptureOptions& options, FrameWriter& writer, std::string& message)
@@ -68,7 +68,9 @@ public:
             }
             lastWritten = frame.time;
         }
-        presentFrame();
+        if (frame.seen) {
+            presentFrame();
+        }
         if (progress && ++frames % 30 == 0) {
             showProgress(frame.time, options, false);
         }

@@ -8,8 +8,8 @@
 
 // Decides, frame by frame, which scene time an offline capture draws and
 // whether that frame is written. Frame k falls at floor(k * 1000 / fps); a shot
-// between two fixed-step frames is drawn as one extra frame at its own time:
-// the capture's frame clock.
+// between two fixed-step frames is drawn as one extra frame at its own time.
+// Only the frames written are seen. The capture's frame clock.
 class CaptureSchedule : public FrameClock {
 public:
     using Frame = ::Frame;

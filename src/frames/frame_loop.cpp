@@ -21,11 +21,15 @@ LoopEnd runFrameLoop(FrameClock& clock, FrameSink& sink, FrameStats* stats) {
     }
     for (;;) {
         const Frame frame = clock.next();
-        renderFrame(frame.time);
+        if (frame.seen) {
+            renderFrame(frame.time);
+        } else {
+            skipFrame(frame.time);
+        }
         if (!sink.take(frame)) {
             return LoopEnd::SinkFailed;
         }
-        if (stats != nullptr) {
+        if (stats != nullptr && frame.seen) {
             stats->framePresented(frame.time);
         }
         // The first frame drawn after the end is the last one.

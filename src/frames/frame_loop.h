@@ -7,11 +7,15 @@
 // says which scene time comes next, renderFrame draws it, and a sink takes
 // the finished frame (shows it; or reads it back, writes it and shows it).
 
-// One frame to draw: its scene time, and whether the sink writes it out (the
-// frames a capture keeps; play writes none).
+// One frame: its scene time, whether the sink writes it out (the frames a
+// capture keeps; play writes none), and whether it is drawn and shown. A
+// frame nobody sees (a capture's run-up to --from, the frames between shots)
+// only steps the timeline's held values, so the frames drawn after it are the
+// same as if every one had been drawn.
 struct Frame {
     SceneTime time;
     bool write;
+    bool seen;
 };
 
 // Where the scene times come from: the music as heard in play, the fixed
@@ -42,5 +46,5 @@ enum class LoopEnd {
 // demo's end, the clock's last frame, Escape or a caught signal (checked
 // after every frame, and before the first: an Escape during start-up draws
 // nothing), or a frame the sink refuses. stats, when given, records every
-// frame the sink took, measured from the loop's start.
+// frame seen, measured from the loop's start.
 LoopEnd runFrameLoop(FrameClock& clock, FrameSink& sink, FrameStats* stats);

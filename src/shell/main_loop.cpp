@@ -14,7 +14,7 @@ public:
     Frame next() override {
         const SceneTime t = started ? clock.read() : 0;
         started = true;
-        return {t, false};
+        return {t, false, true};
     }
 
 private:
