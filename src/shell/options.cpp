@@ -18,7 +18,8 @@ const char* const versionText = "velmorra " VELMORRA_VERSION "\n";
 
 const char* const usageText =
     "usage: velmorra [LETTERS] [--size=WxH] [--fullscreen=desktop] [--stretch] [--av-offset=MS]\n"
-    "                [--stats] [--capture=OUT [--fps=N] [--from=MS] [--to=MS] [--shots=MS,...]]\n"
+    "                [--stats] [--capture=OUT [--quality=Q] [--fps=N] [--from=MS] [--to=MS]\n"
+    "                [--shots=MS,...]]\n"
     "       velmorra --help | --version\n"
     "\n"
     "Plays the demo: a loading picture, then 131 seconds of effects in time with the music.\n"
@@ -57,6 +58,10 @@ const char* const usageText =
     "                 picture or video suffix: a directory that receives one PNG per\n"
     "                 frame, named by its time (061500.png); other suffixes (.avi, .png,\n"
     "                 ...) are refused\n"
+    "  --quality=Q    how a video is encoded: archive (the default: H.264 or VP9, fast\n"
+    "                 and large), share (an upload-ready .mp4: H.264 at about 12 Mbit/s\n"
+    "                 for 1080p60, index at the start, BT.709 colour tags) or lossless\n"
+    "                 (the frames exactly: FFV1 with FLAC sound, .mkv only)\n"
     "  --fps=N        frames per second (default 60)\n"
     "  --from=MS      write no frame before this time (earlier frames are still drawn)\n"
     "  --to=MS        write no frame after this time and stop there\n"
@@ -154,7 +159,7 @@ struct Given {
 // words, each valued option's arguments in order, and the flags.
 struct CommandLine {
     std::vector<std::string> letters;
-    std::vector<Given> capture, fps, from, to, shots, size, avOffset, fullscreen;
+    std::vector<Given> capture, quality, fps, from, to, shots, size, avOffset, fullscreen;
     bool help = false;
     bool version = false;
     bool force = false;
@@ -172,6 +177,7 @@ struct LongOption {
 
 constexpr LongOption longOptions[] = {
     {"--capture", &CommandLine::capture, nullptr},
+    {"--quality", &CommandLine::quality, nullptr},
     {"--fps", &CommandLine::fps, nullptr},
     {"--from", &CommandLine::from, nullptr},
     {"--to", &CommandLine::to, nullptr},
@@ -306,6 +312,48 @@ std::string judgeFullscreen(const std::vector<Given>& arguments, bool& desktop) 
     return {};
 }
 
+struct QualityName {
+    std::string_view name;
+    CaptureQuality quality;
+};
+
+constexpr QualityName qualityNames[] = {{"archive", CaptureQuality::Archive},
+                                        {"share", CaptureQuality::Share},
+                                        {"lossless", CaptureQuality::Lossless}};
+
+std::string judgeQuality(const std::vector<Given>& arguments, CaptureQuality& quality) {
+    for (const Given& argument : arguments) {
+        const auto named =
+            std::find_if(std::begin(qualityNames), std::end(qualityNames),
+                         [&](const QualityName& q) { return q.name == argument.value; });
+        if (named == std::end(qualityNames)) {
+            return unreadable(argument.typed) + ": 'archive', 'share' or 'lossless'";
+        }
+        quality = named->quality;
+    }
+    return {};
+}
+
+// Each quality names the one container it is made for; archive takes all
+// three. A PNG directory holds the frames whole, so no quality applies.
+std::string judgeQualityContainer(const CommandLine& line, const CaptureOptions& capture) {
+    if (line.quality.empty()) {
+        return {};
+    }
+    const std::string& typed = line.quality.back().typed;
+    if (!isVideoOutput(capture.output)) {
+        return "'" + typed + "' is for a video (.mp4, .mkv or .webm); PNG pictures are kept whole";
+    }
+    if (capture.quality == CaptureQuality::Share && !endsWithSuffix(capture.output, ".mp4")) {
+        return "'" + typed + "' makes an upload-ready .mp4 (H.264, index at the start), not '" +
+               capture.output + "'";
+    }
+    if (capture.quality == CaptureQuality::Lossless && !endsWithSuffix(capture.output, ".mkv")) {
+        return "'" + typed + "' makes FFV1 in .mkv, which '" + capture.output + "' cannot hold";
+    }
+    return {};
+}
+
 // The capture's own values; every --shots list adds to the shots.
 std::string judgeCaptureValues(const CommandLine& line, CaptureOptions& capture) {
     for (const Given& argument : line.capture) {
@@ -320,7 +368,10 @@ std::string judgeCaptureValues(const CommandLine& line, CaptureOptions& capture)
     }
     uint32_t fps = static_cast<uint32_t>(capture.fps);
     uint32_t to = 0;
-    std::string refusal = judgeNumbers(line.fps, 1, 1000, fps);
+    std::string refusal = judgeQuality(line.quality, capture.quality);
+    if (refusal.empty()) {
+        refusal = judgeNumbers(line.fps, 1, 1000, fps);
+    }
     if (refusal.empty()) {
         refusal = judgeNumbers(line.from, 0, UINT32_MAX, capture.from);
     }
@@ -381,6 +432,9 @@ std::string judgeCaptureTogether(const CommandLine& line, const CaptureOptions& 
     const bool tuned = !line.fps.empty() || !line.from.empty() || !line.to.empty() ||
                        !line.shots.empty() || line.force;
     if (line.capture.empty()) {
+        if (!line.quality.empty()) {
+            return "--quality needs --capture=OUT";
+        }
         return tuned ? "--fps, --from, --to, --shots and --force need --capture=OUT" : "";
     }
     if (!line.avOffset.empty()) {
@@ -406,7 +460,8 @@ std::string judgeCaptureTogether(const CommandLine& line, const CaptureOptions& 
         return "shot " + std::to_string(*late) + " lies after the end of the demo (" +
                std::to_string(demoEndTime) + " ms)";
     }
-    return judgeVideoSize(capture.output, config);
+    const std::string container = judgeQualityContainer(line, capture);
+    return container.empty() ? judgeVideoSize(capture.output, config) : container;
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 #include "base/render_config.h"
 #include "base/scene_time.h"
 
+// How a video capture is encoded: archive (fast, large, the default), share
+// (an upload-ready MP4: moderate bitrate, index first, colour tags) or
+// lossless (the frames exactly, FFV1 in Matroska).
+enum class CaptureQuality { Archive, Share, Lossless };
+
 // Offline capture: the demo drawn at a fixed frame rate into a video or a
 // directory of PNG pictures, with no window shown and no sound played.
 struct CaptureOptions {
@@ -21,6 +26,7 @@ struct CaptureOptions {
     // --force: an existing output file is replaced, and a PNG directory's
     // earlier frames are removed first. Without it either is refused.
     bool force = false;
+    CaptureQuality quality = CaptureQuality::Archive;
 };
 
 struct ProgramOptions {
