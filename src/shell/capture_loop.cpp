@@ -1,7 +1,5 @@
 #include "shell/capture_loop.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -12,24 +10,12 @@
 #include "platform/signal_name.h"
 #include "platform/window.h"
 #include "sequence/timeline.h"
+#include "shell/capture_progress.h"
 #include "shell/capture_schedule.h"
 #include "shell/frame_writer.h"
 #include "shell/main_loop.h"
 
 namespace {
-
-void showProgress(SceneTime t, const CaptureOptions& options, bool last) {
-    SceneTime end = demoEndTime;
-    if (!options.shots.empty()) {
-        end = std::min(end, options.shots.back());
-    } else if (options.to) {
-        end = std::min(end, *options.to);
-    }
-    double share = end == 0 ? 100.0 : std::min(100.0, 100.0 * t / end);
-    std::fprintf(stderr, "\rvelmorra: capturing %7.2f s of %.2f s (%3.0f%%)%s", t / 1000.0,
-                 end / 1000.0, share, last ? "\n" : "");
-    std::fflush(stderr);
-}
 
 // What a capture ended by a signal left behind. A signal that came after the
 // last frame was handed over has let the writer finish: the output is whole
@@ -59,12 +45,11 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     if (!writer->open(message)) {
         return 1;
     }
-    const bool progress = isatty(STDERR_FILENO) != 0;
+    CaptureProgress progress(options);
     CaptureSchedule schedule(options);
     std::vector<uint8_t> pixels;
     SceneTime t = 0;
     std::optional<SceneTime> lastWritten;
-    unsigned frames = 0;
     bool writeFailed = false;
     bool completed = false;  // every frame asked for was handed to the writer
     if (stats != nullptr) {
@@ -88,16 +73,12 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
         if (stats != nullptr) {
             stats->framePresented(t);
         }
-        if (progress && ++frames % 30 == 0) {
-            showProgress(t, options, false);
-        }
+        progress.frameDone(t, frame.write);
         // The first frame drawn after the end is the last one.
         completed = t > demoEndTime || schedule.finished();
         going = !completed && lastKey != escapeKey && caughtSignal() == 0;
     }
-    if (progress) {
-        showProgress(t, options, true);
-    }
+    progress.stop();
     std::string finishing;
     const bool finished = writer->finish(finishing);
     if (caughtSignal() != 0) {
@@ -116,6 +97,7 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     if (writeFailed) {
         return 1;
     }
+    progress.summarise();
     if (schedule.shotsLeft() > 0) {
         std::fprintf(stderr, "velmorra: %zu shot(s) lie after the end of the demo\n",
                      schedule.shotsLeft());
