@@ -10,7 +10,6 @@
 
 #include "platform/file_opening.h"
 #include "shell/frame_list.h"
-#include "shell/frame_writer.h"
 #include "shell/video_output.h"
 
 namespace {

@@ -11,6 +11,12 @@ int64_t startMicroseconds(int64_t frame, int fps) {
 
 }  // namespace
 
+std::string frameFileName(SceneTime time) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06u.png", time);
+    return name;
+}
+
 std::string frameListText(const std::vector<std::string>& frameNames, int fps) {
     std::string text = "ffconcat version 1.0\n";
     for (size_t k = 0; k < frameNames.size(); ++k) {

@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/scene_time.h"
+
+// The PNG name of a frame: its time zero-padded to six digits.
+std::string frameFileName(SceneTime time);
+
 // The list a PNG capture writes beside its frames, in ffmpeg's concat format:
 // each frame's file and how long it lasts, so that an encoder reads the run as
 // it was drawn (the frames are named by their time, which no numbered pattern

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/frame_list.h"
 #include "shell/options.h"
 #include "shell/video_output.h"
 
@@ -30,6 +31,3 @@ std::unique_ptr<FrameWriter> makeFrameWriter(const CaptureOptions& options,
 std::unique_ptr<FrameWriter> makePngDirectoryWriter(const CaptureOptions& options);
 std::unique_ptr<FrameWriter> makeVideoWriter(const CaptureOptions& options,
                                              const std::string& musicPath);
-
-// The PNG name of a frame: its time zero-padded to six digits.
-std::string frameFileName(SceneTime time);
