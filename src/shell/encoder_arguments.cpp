@@ -52,7 +52,7 @@ void shareCoding(std::vector<std::string>& a, const CaptureOptions& options, boo
     // Constant quality, held under the upload bitrate by the VBV: the grain
     // would otherwise take whatever bitrate it is given.
     const int kbps = shareBitrateKbps(options.width, options.height, options.fps);
-    a.insert(a.end(), {"-c:v", "libx264", "-preset", sharePreset, "-crf", "20", "-maxrate",
+    a.insert(a.end(), {"-c:v", "libx264", "-preset", sharePreset, "-crf", "18", "-maxrate",
                        std::to_string(kbps) + "k", "-bufsize", std::to_string(2 * kbps) + "k",
                        "-profile:v", "high", "-g", std::to_string(2 * options.fps)});
     if (withMusic) {
