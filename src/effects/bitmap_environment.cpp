@@ -5,8 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
+#include "base/media_names.h"
 #include "gfx/radial_normal.h"
 #include "platform/gl_extensions.h"
 #include "presentation/overlay_catalogue.h"
@@ -21,22 +20,8 @@ std::unique_ptr<Sprite> baseTexture;
 std::unique_ptr<Sprite> environmentTexture;
 GridVertex* sheet = nullptr;
 
-// Frame-dependent: the speed the frames drawn so far have left.
-float sheetSpeedSoFar = bitmapStartSpeed;
-
 // The column wave, rewritten every frame; the row wave is used as it is made.
 float columnWave[gridColumns];
-
-// The closing pictures show from after this time on, the first until the
-// table's first row.
-constexpr SceneTime closingPicturesAfter = 117702;
-constexpr HeldChange<int> closingPictureChanges[] = {
-    {119478, 1}, {121253, 2}, {123031, 3}, {124804, 4}, {125693, 5},
-    {126583, 6}, {127472, 7}, {128357, 8}, {129244, 9},
-};
-
-constexpr SceneTime slowDownAfter = 117236;
-constexpr SceneTime slowDownBefore = 121000;
 
 void emitGridVertex(const GridVertex& v) {
     emitRadialNormal(v.x, v.y, v.z);
@@ -64,22 +49,6 @@ void rippleSheet(float x, float h) {
 
 float sheetWave(float value) {
     return value < 0.0f ? value * 2.0f : value;
-}
-
-BitmapShot bitmapShotAt(SceneTime t, float speedBefore) {
-    float speed = speedBefore;
-    if (slowDownAfter < t && t < slowDownBefore) {
-        speed -= 0.5f;
-    }
-    speed = speed < 1.0f ? 1.0f : speed;
-    const float phase = static_cast<float>(static_cast<double>(speed) * static_cast<double>(t) *
-                                           static_cast<double>(scenePhaseFactor));
-    const int picture = t > closingPicturesAfter ? heldValueAt(closingPictureChanges, t, 0) : -1;
-    return {speed, phase, picture};
-}
-
-CutKeys BitmapShot::cutKeys() const {
-    return {0.0, static_cast<double>(closingPicture)};
 }
 
 GridVertex* makeGrid(float width, float height, int columns, int rows, float z, float sSpan,
@@ -116,8 +85,8 @@ void drawGrid(int columns, int rows, const GridVertex* grid) {
 }
 
 void buildBitmap() {
-    baseTexture = std::make_unique<Sprite>("data\\bitmap_texture.jpg");
-    environmentTexture = std::make_unique<Sprite>("data\\bitmap_env.jpg");
+    baseTexture = std::make_unique<Sprite>(media::bitmapBaseTexture);
+    environmentTexture = std::make_unique<Sprite>(media::bitmapEnvironmentTexture);
     // Built again (the tests do), the old sheet must not be lost.
     delete[] sheet;
     sheet = makeGrid(75.0f, 75.0f, gridColumns, gridRows, -10.0f, 2.0f, 2.0f);
@@ -162,9 +131,8 @@ void renderBitmap(float x) {
     glPopMatrix();
 }
 
-void bitmapScene(SceneTime t) {
-    const BitmapShot shot = bitmapShotAt(t, sheetSpeedSoFar);
-    sheetSpeedSoFar = shot.speed;
+void bitmapScene(SceneTime t, FrameDependentState& frames) {
+    const BitmapShot shot = stepBitmap(t, frames);
     renderBitmap(shot.phase);
     if (shot.closingPicture >= 0) {
         drawCutoutOf(slutPictures[shot.closingPicture]);

@@ -6,26 +6,15 @@
 #include <cmath>
 #include <memory>
 
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
+#include "base/media_names.h"
 #include "gfx/sphere.h"
 #include "presentation/overlay_catalogue.h"
 #include "presentation/sprite.h"
 
 namespace {
 
-// Frame-dependent: the orbit divisor the frames drawn so far have left.
-float orbitDivisorSoFar = boxStartOrbitDivisor;
-
 std::unique_ptr<Sprite> blobTexture;
 std::unique_ptr<AlphaSprite> cubeTexture;
-
-// A faster orbit for a moment, then a steady one; the later windows set the
-// value it already has, so the view cuts only twice.
-constexpr TimeWindow<float> divisorWindows[] = {
-    {71080, 71300, 1000.0f}, {72174, 73046, 1300.0f}, {74611, 74841, 1300.0f},
-    {74927, 76407, 1300.0f}, {77512, 78175, 1300.0f}, {79286, 79947, 1300.0f},
-};
 
 // The cube's faces just outside the blob's reach of 5: z = -e, z = +e,
 // x = -e, x = +e, y = -e, y = +e, each with texture corners (0,0), (1,0),
@@ -56,19 +45,8 @@ void drawCube() {
 }  // namespace
 
 void buildBox() {
-    blobTexture = std::make_unique<Sprite>("data\\kasse_texture.jpg");
-    cubeTexture = std::make_unique<AlphaSprite>("data\\kasse_trans_texture.jpg",
-                                                "data\\kasse_trans_texture.jpg");
-}
-
-BoxShot boxShotAt(SceneTime t, float orbitDivisorBefore) {
-    const TimeWindow<float>* window = windowHolding(divisorWindows, t);
-    const float divisor = window != nullptr ? window->value : orbitDivisorBefore;
-    return {divisor, scenePhase(t), static_cast<float>(t) / divisor};
-}
-
-CutKeys BoxShot::cutKeys() const {
-    return {static_cast<double>(orbitDivisor), 0.0};
+    blobTexture = std::make_unique<Sprite>(media::boxBlobTexture);
+    cubeTexture = std::make_unique<AlphaSprite>(media::boxCubeTexture, media::boxCubeTexture);
 }
 
 void renderBox(float phase, float angle) {
@@ -88,9 +66,7 @@ void renderBox(float phase, float angle) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    // The next frame's blob: clamped to the unit cube, so at radius 5 it
-    // never passes the faces at 5.1.
-    deformSphereClamped(0.5f, 0.3f, 0.2f, 0.7f, phase);
+    deformSphere(blobDeformation(phase));
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopMatrix();
 }
@@ -100,8 +76,6 @@ void drawBoxShot(const BoxShot& shot) {
     drawCutoutOf(blobOverlay);
 }
 
-void boxScene(SceneTime t) {
-    const BoxShot shot = boxShotAt(t, orbitDivisorSoFar);
-    orbitDivisorSoFar = shot.orbitDivisor;
-    drawBoxShot(shot);
+void boxScene(SceneTime t, FrameDependentState& frames) {
+    drawBoxShot(stepBox(t, frames));
 }

@@ -6,8 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
+#include "base/media_names.h"
 #include "gfx/projection.h"
 #include "gfx/sphere.h"
 #include "presentation/overlay_catalogue.h"
@@ -19,32 +18,17 @@ std::unique_ptr<AlphaSprite> flare;
 // Textures of the spheres at (0, 7, 0), (0, -7, 0), (7, 0, 0) and (-7, 0, 0).
 std::unique_ptr<Sprite> sphereTextures[4];
 
-// The camera distance inside the five zoom windows; 5 outside them.
-constexpr TimeWindow<float> zoomWindows[] = {
-    {82635, 82735, 2.5f}, {84397, 84497, 2.5f}, {85276, 85376, 2.5f},
-    {86246, 86346, 2.5f}, {87944, 88044, 2.5f},
-};
-
 constexpr float smallSphereCentres[4][3] = {{0, 7, 0}, {0, -7, 0}, {7, 0, 0}, {-7, 0, 0}};
 
 }  // namespace
 
 void buildSpheres() {
-    flare = std::make_unique<AlphaSprite>("data\\sphere_flare.jpg", "data\\sphere_flare.jpg");
+    flare = std::make_unique<AlphaSprite>(media::spheresFlareTexture, media::spheresFlareTexture);
     flare->resetPlacement();
-    sphereTextures[0] = std::make_unique<Sprite>("data\\spheres_texture1.jpg");
-    sphereTextures[1] = std::make_unique<Sprite>("data\\spheres_texture2.jpg");
-    sphereTextures[2] = std::make_unique<Sprite>("data\\spheres_texture3.jpg");
-    sphereTextures[3] = std::make_unique<Sprite>("data\\spheres_texture1.jpg");
-}
-
-SpheresShot spheresShotAt(SceneTime t) {
-    const TimeWindow<float>* window = windowHolding(zoomWindows, t);
-    return {scenePhase(t), window != nullptr ? window->value : 5.0f};
-}
-
-CutKeys SpheresShot::cutKeys() const {
-    return {static_cast<double>(cameraDistance), 0.0};
+    sphereTextures[0] = std::make_unique<Sprite>(media::spheresTextures[0]);
+    sphereTextures[1] = std::make_unique<Sprite>(media::spheresTextures[1]);
+    sphereTextures[2] = std::make_unique<Sprite>(media::spheresTextures[2]);
+    sphereTextures[3] = std::make_unique<Sprite>(media::spheresTextures[0]);
 }
 
 void renderSpheres(float phase, float distance) {
@@ -87,8 +71,8 @@ void renderSpheres(float phase, float distance) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void spheresScene(SceneTime t) {
-    const SpheresShot shot = spheresShotAt(t);
+void spheresScene(SceneTime t, FrameDependentState& frames) {
+    const SpheresShot shot = stepSpheres(t, frames);
     renderSpheres(shot.phase, shot.cameraDistance);
     drawCutoutOf(sphereOverlay);
 }

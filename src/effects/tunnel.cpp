@@ -6,8 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
+#include "base/media_names.h"
 #include "gfx/fog.h"
 #include "gfx/projection.h"
 #include "gfx/textured_box.h"
@@ -19,35 +18,14 @@ std::unique_ptr<Sprite> tubeTexture;
 std::unique_ptr<Sprite> cubeTexture;
 GLuint tunnelList = 0;
 
-// The camera cuts: 0 until the first threshold.
-constexpr HeldChange<SceneTime> offsetChanges[] = {
-    {92750, 500},   {93722, 1500},  {94558, 500},   {97273, 2000},  {98145, 3500},
-    {99919, 1500},  {100862, 3000}, {101677, 4500}, {102039, 3000}, {103007, 5000},
-    {104377, 3500}, {105228, 2500}, {107035, 6500}, {108821, 2000}, {109151, 5500},
-};
-
-constexpr SceneTime zoomAfter = 107710;
 constexpr int tubeWallPieces = 100;
 constexpr float defaultFieldOfView = 45.0f;
 
 }  // namespace
 
-TunnelShot tunnelShotAt(SceneTime t) {
-    const SceneTime offset = heldValueAt(offsetChanges, t, SceneTime{0});
-    TunnelShot shot{offset, scenePhase(t + offset), std::nullopt};
-    if (t > zoomAfter) {
-        shot.fieldOfView = static_cast<float>(45.0 * (1.0 + (t - zoomAfter) * 0.001));
-    }
-    return shot;
-}
-
-CutKeys TunnelShot::cutKeys() const {
-    return {static_cast<double>(timeOffset), 0.0};
-}
-
 void buildTunnel() {
-    tubeTexture = std::make_unique<Sprite>("data\\tunnel_texture.jpg");
-    cubeTexture = std::make_unique<Sprite>("data\\tunnel_kasse_texture.jpg");
+    tubeTexture = std::make_unique<Sprite>(media::tunnelTubeTexture);
+    cubeTexture = std::make_unique<Sprite>(media::tunnelCubeTexture);
     tunnelList = glGenLists(1);
     glNewList(tunnelList, GL_COMPILE);
     // The tube is a box seen from inside: four walls 24 wide, 2000 long, with

@@ -4,16 +4,16 @@
 #include <array>
 
 #include "presentation/cut_keys.h"
-#include "sequence/timeline.h"
+#include "sequence/running_order.h"
 
 namespace {
 
 // Reads the keys of one track, one millisecond after another, into cuts.
 class TrackReader {
 public:
-    TrackReader(CutKind kind, double first) : kind_(kind), previous_(first) {}
+    TrackReader(CutKind kind, const CutKey& first) : kind_(kind), previous_(first) {}
 
-    void read(SceneTime t, double key, std::vector<Cut>& cuts) {
+    void read(SceneTime t, const CutKey& key, std::vector<Cut>& cuts) {
         if (key == previous_) {
             return;
         }
@@ -36,30 +36,28 @@ public:
 
 private:
     CutKind kind_;
-    double previous_;
+    CutKey previous_;
     SceneTime runStart_ = 0;
     SceneTime lastChange_ = 0;
     bool inRun_ = false;
 };
 
-constexpr double notRunning = noCutKey;
-
-// A row's three tracks at t: whether it runs, its camera and its pictures.
-std::array<double, 3> rowKeys(const TimelineRow& row, SceneTime t, FrameDependentState& frames) {
-    if (!rowRuns(row, t)) {
-        return {0.0, notRunning, notRunning};
+// A window's three tracks at t: whether it runs, its camera and its pictures.
+std::array<CutKey, 3> rowKeys(size_t row, SceneTime t, FrameDependentState& frames) {
+    if (!windowHolds(demoWindows[row], t)) {
+        return {CutKey{0}, noCutKey, noCutKey};
     }
-    const CutKeys keys = row.shotKeys(t, frames);
-    return {1.0, keys.camera, keys.pictures};
+    const CutKeys keys = demoShotKeys[row](t, frames);
+    return {CutKey{1}, keys.camera, keys.pictures};
 }
 
 }  // namespace
 
 std::vector<Cut> trackCuts(const CutTrack& track, SceneTime until) {
     std::vector<Cut> cuts;
-    TrackReader reader(track.kind, track.key(0));
+    TrackReader reader(track.kind, {track.key(0)});
     for (SceneTime t = 1; t <= until; ++t) {
-        reader.read(t, track.key(t), cuts);
+        reader.read(t, {track.key(t)}, cuts);
     }
     reader.finish(cuts);
     return cuts;
@@ -84,16 +82,16 @@ std::vector<Cut> listCuts() {
     constexpr CutKind kinds[3] = {CutKind::SceneChange, CutKind::CameraCut, CutKind::PictureChange};
     FrameDependentState frames;
     std::vector<TrackReader> readers;
-    for (const TimelineRow& row : DemoTimeline) {
-        const std::array<double, 3> first = rowKeys(row, 0, frames);
+    for (size_t row = 0; row < demoWindows.size(); ++row) {
+        const std::array<CutKey, 3> first = rowKeys(row, 0, frames);
         for (size_t k = 0; k < first.size(); ++k) {
             readers.emplace_back(kinds[k], first[k]);
         }
     }
     std::vector<Cut> cuts;
     for (SceneTime t = 1; t <= demoEndTime; ++t) {
-        for (size_t r = 0; r < DemoTimeline.size(); ++r) {
-            const std::array<double, 3> keys = rowKeys(DemoTimeline[r], t, frames);
+        for (size_t r = 0; r < demoWindows.size(); ++r) {
+            const std::array<CutKey, 3> keys = rowKeys(r, t, frames);
             for (size_t k = 0; k < keys.size(); ++k) {
                 readers[r * keys.size() + k].read(t, keys[k], cuts);
             }

@@ -13,38 +13,35 @@
 
 namespace {
 
-// The cut keys of a scene whose shot is a function of t alone.
-template <auto shotAt>
-CutKeys keysOf(SceneTime t, FrameDependentState&) {
-    return shotAt(t).cutKeys();
-}
+// The held values the demo's frames leave, from one frame to the next.
+FrameDependentState playedFrames;
 
-CutKeys boxKeys(SceneTime t, FrameDependentState& frames) {
-    const BoxShot shot = boxShotAt(t, frames.boxOrbitDivisor);
-    frames.boxOrbitDivisor = shot.orbitDivisor;
-    return shot.cutKeys();
-}
+// Each window's scene, in the order of demoWindows.
+constexpr std::array<SceneFunction, 10> demoScenes = {
+    sceneOfT<hearingScene>,
+    sceneOfT<creditsScene>,
+    sceneOfT<twistPillarScene>,
+    sceneOfT<spikeScene>,
+    sceneOfT<soyaScene>,
+    sceneOfT<twistRoomScene>,
+    boxScene,
+    spheresScene,
+    sceneOfT<tunnelScene>,
+    bitmapScene,
+};
 
-CutKeys bitmapKeys(SceneTime t, FrameDependentState& frames) {
-    const BitmapShot shot = bitmapShotAt(t, frames.sheetSpeed);
-    frames.sheetSpeed = shot.speed;
-    return shot.cutKeys();
+constexpr std::array<TimelineRow, 10> timelineRows() {
+    std::array<TimelineRow, 10> rows{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SceneWindow& window = demoWindows[i];
+        rows[i] = {window.lower, window.upper, demoScenes[i], window.name};
+    }
+    return rows;
 }
 
 }  // namespace
 
-const std::array<TimelineRow, 10> DemoTimeline = {{
-    {0, 3560, hearingScene, "hearingScene", keysOf<hearingShotAt>},
-    {3650, 10651, creditsScene, "creditsScene", keysOf<creditsShotAt>},
-    {10125, 32000, twistPillarScene, "twistPillarScene", keysOf<twistPillarShotAt>},
-    {32000, 46000, spikeScene, "spikeScene", keysOf<spikeShotAt>},
-    {46157, 51503, soyaScene, "soyaScene", keysOf<soyaShotAt>},
-    {53312, 66518, twistRoomScene, "twistRoomScene", keysOf<twistRoomShotAt>},
-    {67522, 81511, boxScene, "boxScene", boxKeys},
-    {81679, 88393, spheresScene, "spheresScene", keysOf<spheresShotAt>},
-    {88840, 109587, tunnelScene, "tunnelScene", keysOf<tunnelShotAt>},
-    {110150, 131027, bitmapScene, "bitmapScene", bitmapKeys},
-}};
+const std::array<TimelineRow, 10> DemoTimeline = timelineRows();
 
 namespace {
 
@@ -65,7 +62,7 @@ void renderFrame(SceneTime t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const TimelineRow& row : DemoTimeline) {
         if (rowRuns(row, t)) {
-            row.scene(t);
+            row.scene(t, playedFrames);
         }
     }
     noiseOverlay(t);

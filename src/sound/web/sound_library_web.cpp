@@ -66,7 +66,10 @@ EM_JS(int, webSoundOpen, (), {
                 return 0;
             }
             try {
-                context = new Context();
+                // A demo's sound never answers a key: the larger buffer
+                // the browser picks for playback rides out busy moments of
+                // the machine, and the output's timestamps include it.
+                context = new Context({ 'latencyHint': 'playback' });
             } catch (error) {
                 return 0;
             }
