@@ -3,12 +3,13 @@
 # without them (the browser, Windows) removes these from its sources, so a new
 # piece of the kind is named here once.
 set(VELMORRA_POSIX_CAPTURE_SOURCES
-  shell/video_writer.cpp
-  shell/pipe_feeder.cpp
-  shell/encoder_arguments.cpp
-  shell/encoder_progress.cpp
-  shell/video_container.cpp
-  platform/output_files_posix.cpp)
+  capture/video_writer_posix.cpp
+  capture/pipe_feeder.cpp
+  capture/encoder_arguments.cpp
+  capture/encoder_progress.cpp
+  capture/video_container.cpp
+  platform/output_files_posix.cpp
+  platform/process_posix.cpp)
 # Spelled under ${source}, the including project's path to src/, as its own
 # list of sources is.
 list(TRANSFORM VELMORRA_POSIX_CAPTURE_SOURCES PREPEND ${source}/)

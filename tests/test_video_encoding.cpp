@@ -9,8 +9,8 @@
 #include <iterator>
 #include <thread>
 
-#include "shell/encoder_arguments.h"
-#include "shell/pipe_feeder.h"
+#include "capture/encoder_arguments.h"
+#include "capture/pipe_feeder.h"
 #include "support/process.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "capture/capture_progress.h"
+#include "capture/capture_schedule.h"
+#include "capture/frame_writer.h"
 #include "platform/interrupt.h"
 #include "platform/program_directory.h"
 #include "platform/signal_name.h"
 #include "platform/window.h"
 #include "sequence/timeline.h"
-#include "shell/capture_progress.h"
-#include "shell/capture_schedule.h"
-#include "shell/frame_writer.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -60,18 +60,23 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     while (going) {
         CaptureSchedule::Frame frame = schedule.next();
         t = frame.time;
-        renderFrame(t);
-        if (frame.write) {
+        if (!frame.write) {
+            // A frame nobody sees (before --from, between shots): its held
+            // values are stepped without drawing, so an excerpt costs about
+            // its own length wherever it lies.
+            skipFrame(t);
+        } else {
+            renderFrame(t);
             readBackBuffer(options.width, options.height, pixels);
             if (!writer->write(t, pixels, message)) {
                 writeFailed = caughtSignal() == 0;
                 break;
             }
             lastWritten = t;
-        }
-        presentFrame();
-        if (stats != nullptr) {
-            stats->framePresented(t);
+            presentFrame();
+            if (stats != nullptr) {
+                stats->framePresented(t);
+            }
         }
         progress.frameDone(t, frame.write);
         // The first frame drawn after the end is the last one.
