@@ -10,7 +10,9 @@
 #
 # The media come from the native build's generator (build/data), brought up
 # to date first. VELMORRA_WEB_CACHE moves the library cache; VELMORRA_JOBS
-# sets the build's parallelism (default 2).
+# sets the build's parallelism (default 2); VELMORRA_PAGE_URL, the address the
+# page is published at (ending in /), gives link previews the picture's full
+# address.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${VELMORRA_JOBS:-2}"
@@ -107,6 +109,7 @@ emcmake cmake -S "$root/web" -B "$cmake_dir" -DCMAKE_BUILD_TYPE=Release \
   -DSDL2_DIR="$libs/lib/cmake/SDL2" \
   -DJPEG_INCLUDE_DIR="$libs/include" -DJPEG_LIBRARY="$libs/lib/libjpeg.a" \
   -DVELMORRA_DATA_DIR="$data" -DVELMORRA_WERROR=ON \
+  ${VELMORRA_PAGE_URL:+-DVELMORRA_PAGE_URL=$VELMORRA_PAGE_URL} \
   ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
   ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
   >/dev/null
@@ -114,6 +117,6 @@ cmake --build "$cmake_dir" -j "$jobs"
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$cmake_dir"/{index.html,loading.jpg,favicon.png,velmorra.js,velmorra.wasm,velmorra.data} "$out/"
+cp "$cmake_dir"/{index.html,loading.jpg,preview.jpg,favicon.png,velmorra.js,velmorra.wasm,velmorra.data} "$out/"
 echo "velmorra-web: the page is in $out"
 echo "velmorra-web: serve it with: python3 -m http.server -d $out   (then open http://localhost:8000/)"

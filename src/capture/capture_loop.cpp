@@ -1,4 +1,4 @@
-#include "shell/capture_loop.h"
+#include "capture/capture_loop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,12 +8,11 @@
 #include "capture/capture_progress.h"
 #include "capture/capture_schedule.h"
 #include "capture/frame_writer.h"
+#include "frames/frame_loop.h"
 #include "platform/interrupt.h"
 #include "platform/program_directory.h"
 #include "platform/signal_name.h"
 #include "platform/window.h"
-#include "sequence/timeline.h"
-#include "shell/main_loop.h"
 
 namespace {
 
@@ -38,6 +37,42 @@ std::string interruptedMessage(const CaptureOptions& options, std::optional<Scen
     return head + options.output + " holds the frames up to there";
 }
 
+// Reads back the frames the schedule keeps and hands them to the writer;
+// shows them, and says how far the capture has come.
+class CaptureSink : public FrameSink {
+public:
+    CaptureSink(const CaptureOptions& options, FrameWriter& writer, std::string& message)
+        : progress(options), options(options), writer(writer), message(message) {}
+
+    bool take(const Frame& frame) override {
+        last = frame.time;
+        if (frame.write) {
+            readBackBuffer(options.width, options.height, pixels);
+            if (!writer.write(frame.time, pixels, message)) {
+                writeFailed = caughtSignal() == 0;
+                return false;
+            }
+            lastWritten = frame.time;
+        }
+        if (frame.seen) {
+            presentFrame();
+        }
+        progress.frameDone(frame.time, frame.write);
+        return true;
+    }
+
+    CaptureProgress progress;
+    SceneTime last = 0;
+    std::optional<SceneTime> lastWritten;
+    bool writeFailed = false;
+
+private:
+    const CaptureOptions& options;
+    FrameWriter& writer;
+    std::string& message;
+    std::vector<uint8_t> pixels;
+};
+
 }  // namespace
 
 int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string& message) {
@@ -45,64 +80,30 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     if (!writer->open(message)) {
         return 1;
     }
-    CaptureProgress progress(options);
     CaptureSchedule schedule(options);
-    std::vector<uint8_t> pixels;
-    SceneTime t = 0;
-    std::optional<SceneTime> lastWritten;
-    bool writeFailed = false;
-    bool completed = false;  // every frame asked for was handed to the writer
-    if (stats != nullptr) {
-        stats->start();
-    }
-    // At least one frame is drawn, even for --to=0.
-    bool going = lastKey != escapeKey && caughtSignal() == 0;
-    while (going) {
-        CaptureSchedule::Frame frame = schedule.next();
-        t = frame.time;
-        if (!frame.write) {
-            // A frame nobody sees (before --from, between shots): its held
-            // values are stepped without drawing, so an excerpt costs about
-            // its own length wherever it lies.
-            skipFrame(t);
-        } else {
-            renderFrame(t);
-            readBackBuffer(options.width, options.height, pixels);
-            if (!writer->write(t, pixels, message)) {
-                writeFailed = caughtSignal() == 0;
-                break;
-            }
-            lastWritten = t;
-            presentFrame();
-            if (stats != nullptr) {
-                stats->framePresented(t);
-            }
-        }
-        progress.frameDone(t, frame.write);
-        // The first frame drawn after the end is the last one.
-        completed = t > demoEndTime || schedule.finished();
-        going = !completed && lastKey != escapeKey && caughtSignal() == 0;
-    }
-    progress.stop();
+    CaptureSink sink(options, *writer, message);
+    // Every frame asked for was handed to the writer.
+    const bool completed = runFrameLoop(schedule, sink, stats) == LoopEnd::LastFrame;
+    sink.progress.stop();
     std::string finishing;
     const bool finished = writer->finish(finishing);
     if (caughtSignal() != 0) {
-        message = interruptedMessage(options, lastWritten, completed, finished, finishing);
+        message = interruptedMessage(options, sink.lastWritten, completed, finished, finishing);
         return interruptedExitCode(caughtSignal());
     }
     if (!finished) {
         // The writer's last word names the failed write too.
         message = finishing;
-        if (!lastWritten && !writeFailed) {
+        if (!sink.lastWritten && !sink.writeFailed) {
             message += " (at " + std::to_string(options.fps) +
                        " fps no frame time lies within --from and --to)";
         }
         return 1;
     }
-    if (writeFailed) {
+    if (sink.writeFailed) {
         return 1;
     }
-    progress.summarise();
+    sink.progress.summarise();
     if (schedule.shotsLeft() > 0) {
         std::fprintf(stderr, "velmorra: %zu shot(s) lie after the end of the demo\n",
                      schedule.shotsLeft());
