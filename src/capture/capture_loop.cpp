@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/media_names.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_schedule.h"
 #include "capture/frame_writer.h"
@@ -76,7 +77,7 @@ private:
 }  // namespace
 
 int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string& message) {
-    std::unique_ptr<FrameWriter> writer = makeFrameWriter(options, dataPath("data/music.mp3"));
+    std::unique_ptr<FrameWriter> writer = makeFrameWriter(options, dataPath(media::music));
     if (!writer->open(message)) {
         return 1;
     }
