@@ -51,8 +51,8 @@ std::string interruptedMessage(const CaptureOptions& options, std::optional<Scen
     return head + options.output + " holds the frames up to there";
 }
 
-// Reads back the frames the schedule keeps and hands them to the writer;
-// shows them, and on a terminal how far the capture has come.
+// Reads back the frames the schedule keeps and hands them to the writer, and
+// on a terminal shows how far the capture has come.
 class CaptureSink : public FrameSink {
 public:
     CaptureSink(const CaptureOptions& options, FrameWriter& writer, std::string& message)
@@ -67,9 +67,6 @@ public:
                 return false;
             }
             lastWritten = frame.time;
-        }
-        if (frame.seen) {
-            presentFrame();
         }
         if (progress && ++frames % 30 == 0) {
             showProgress(frame.time, options, false);
