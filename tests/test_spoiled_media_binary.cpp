@@ -84,7 +84,7 @@ TEST(SpoiledMediaBinary, DamagedMusicFramesShowAHandfulOfDecoderLinesThenACount)
              fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     ASSERT_TRUE(writeFile(directory + "/data/music.mp3", music));
     ProcessResult result =
-        runProgram({binary, "--capture=" + directory + "/frames", "--to=3000", "--size=64x48"},
+        runProgram({binary, "--capture=" + directory + "/frames", "--to=20000", "--size=64x48"},
                    headlessEnvironment(), 60);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     size_t decoderLines = 0;
