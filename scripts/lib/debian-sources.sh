@@ -68,12 +68,12 @@ fetch_source() {
     touch "$apt_dir/updated"
   fi
   if ! (cd "$into" && apt-get "${options[@]}" source --download-only -qq "$package=$version" \
-    2>"$into/fetch.log"); then
+    2>"$apt_dir/fetch.log"); then
     local offered
     offered="$(apt-cache "${options[@]}" showsrc "$package" 2>/dev/null |
       sed -n 's/^Version: //p' | paste -sd ' ')"
     if [[ " $offered " == *" $version "* ]]; then
-      cat "$into/fetch.log" >&2
+      cat "$apt_dir/fetch.log" >&2
       echo "fetching the source of $package $version failed" >&2
     else
       echo "Debian's bookworm no longer offers the source of $package $version" \
