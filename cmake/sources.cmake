@@ -76,8 +76,10 @@ set(VELMORRA_SOURCES_DESKTOP
   sound/sound_library.cpp)
 
 # Linux alone: ffmpeg fed through a pipe, output files put in place by rename
-# and guarded by flock, and the audio thread's POSIX priority.
+# and guarded by flock, the audio thread's POSIX priority, and the libraries'
+# lines caught on glibc's stderr.
 set(VELMORRA_SOURCES_LINUX
+  platform/library_lines_posix.cpp
   platform/output_files_posix.cpp
   platform/thread_priority_posix.cpp
   shell/encoder_arguments.cpp
@@ -106,6 +108,7 @@ set(VELMORRA_SOURCES_WINDOWS
   platform/win/frame_memory_win.cpp
   platform/win/headless_win.cpp
   platform/win/interrupt_win.cpp
+  platform/win/library_lines_win.cpp
   platform/win/message_win.cpp
   platform/win/output_files_win.cpp
   platform/win/program_directory_win.cpp

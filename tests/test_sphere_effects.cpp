@@ -117,7 +117,11 @@ TEST_F(EffectScenes, CutOutsShowThe3DImageWhereAlphaIsLowAndScenesHandBackTheirS
              renderBox(shot.phase, shot.cameraAngle);
          },
          sceneColour("data/bloboverlay.jpg"), false},
-        {81679, 88393, spheresScene,
+        {81679, 88393,
+         [](SceneTime t) {
+             FrameDependentState frames;
+             spheresScene(t, frames);
+         },
          [](SceneTime t) { renderSpheres(phaseAt(t), spheresShotAt(t).cameraDistance); },
          sceneColour("data/sphereoverlay.jpg"), true},
     };

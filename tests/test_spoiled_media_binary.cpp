@@ -66,4 +66,36 @@ TEST(SpoiledMediaBinary, ASpoiledFileIsRefusedWithoutWaitingOrReadingItWhole) {
     }
 }
 
+// MPEG frame headers with noise for bodies pass the music check; the
+// decoder prints a line for each frame it cannot decode, all through play.
+TEST(SpoiledMediaBinary, DamagedMusicFramesShowAHandfulOfDecoderLinesThenACount) {
+    std::vector<uint8_t> music;
+    uint32_t noise = 12345;
+    for (int frame = 0; frame < 20000; ++frame) {
+        music.insert(music.end(), {0xff, 0xfb, 0xb0, 0x64});
+        for (int i = 0; i < 622; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            music.push_back(static_cast<uint8_t>(noise >> 16));
+        }
+    }
+    const std::string directory = makeTemporaryDirectory("damaged");
+    const std::string binary = installBinaryCopy(directory);
+    fs::copy(std::string(VELMORRA_BUILD_DIR) + "/data", directory + "/data",
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    ASSERT_TRUE(writeFile(directory + "/data/music.mp3", music));
+    ProcessResult result =
+        runProgram({binary, "--capture=" + directory + "/frames", "--to=3000", "--size=64x48"},
+                   headlessEnvironment(), 60);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    size_t decoderLines = 0;
+    for (size_t at = result.err.find("libmpg123"); at != std::string::npos;
+         at = result.err.find("libmpg123", at + 1)) {
+        ++decoderLines;
+    }
+    EXPECT_GE(decoderLines, 1u) << result.err;
+    EXPECT_LE(decoderLines, 5u) << result.err;
+    EXPECT_NE(result.err.find("more warning(s) like these\n"), std::string::npos) << result.err;
+    fs::remove_all(directory);
+}
+
 }  // namespace

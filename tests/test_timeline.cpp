@@ -87,15 +87,15 @@ TEST(DemoTimeline, RunsTheScenesWhoseExclusiveWindowsHoldT) {
 
 TEST(DemoTimeline, RowsCallTheScenesTheyAreNamedAfter) {
     const std::map<std::string, SceneFunction> scenes = {
-        {"hearingScene", hearingScene},
-        {"creditsScene", creditsScene},
-        {"twistPillarScene", twistPillarScene},
-        {"spikeScene", spikeScene},
-        {"soyaScene", soyaScene},
-        {"twistRoomScene", twistRoomScene},
+        {"hearingScene", sceneOfT<hearingScene>},
+        {"creditsScene", sceneOfT<creditsScene>},
+        {"twistPillarScene", sceneOfT<twistPillarScene>},
+        {"spikeScene", sceneOfT<spikeScene>},
+        {"soyaScene", sceneOfT<soyaScene>},
+        {"twistRoomScene", sceneOfT<twistRoomScene>},
         {"boxScene", boxScene},
         {"spheresScene", spheresScene},
-        {"tunnelScene", tunnelScene},
+        {"tunnelScene", sceneOfT<tunnelScene>},
         {"bitmapScene", bitmapScene},
     };
     ASSERT_EQ(scenes.size(), DemoTimeline.size());
@@ -190,12 +190,13 @@ TEST_F(FrameInvariant, HoldsAfterEveryFrameOfTheWholeDemo) {
             failures.push_back("t = " + std::to_string(t) + " after " + after + ":" + differences);
         }
     };
+    FrameDependentState frames;
     for (SceneTime t = 0; t <= 131100; t += 37) {
         glLoadIdentity();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (const TimelineRow& row : DemoTimeline) {
             if (rowRuns(row, t)) {
-                row.scene(t);
+                row.scene(t, frames);
                 check(t, row.name);
             }
         }

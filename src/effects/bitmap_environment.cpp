@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/media_names.h"
 #include "base/scene_phase.h"
 #include "base/time_tables.h"
 #include "gfx/radial_normal.h"
@@ -20,9 +21,6 @@ constexpr int gridRows = 25;
 std::unique_ptr<Sprite> baseTexture;
 std::unique_ptr<Sprite> environmentTexture;
 GridVertex* sheet = nullptr;
-
-// Frame-dependent: the speed the frames drawn so far have left.
-float sheetSpeedSoFar = bitmapStartSpeed;
 
 // The column wave, rewritten every frame; the row wave is used as it is made.
 float columnWave[gridColumns];
@@ -79,7 +77,7 @@ BitmapShot bitmapShotAt(SceneTime t, float speedBefore) {
 }
 
 CutKeys BitmapShot::cutKeys() const {
-    return {0.0, static_cast<double>(closingPicture)};
+    return {{}, closingPicture >= 0 ? CutKey{closingPicture} : noCutKey};
 }
 
 GridVertex* makeGrid(float width, float height, int columns, int rows, float z, float sSpan,
@@ -116,8 +114,8 @@ void drawGrid(int columns, int rows, const GridVertex* grid) {
 }
 
 void buildBitmap() {
-    baseTexture = std::make_unique<Sprite>("data\\bitmap_texture.jpg");
-    environmentTexture = std::make_unique<Sprite>("data\\bitmap_env.jpg");
+    baseTexture = std::make_unique<Sprite>(media::bitmapBaseTexture);
+    environmentTexture = std::make_unique<Sprite>(media::bitmapEnvironmentTexture);
     // Built again (the tests do), the old sheet must not be lost.
     delete[] sheet;
     sheet = makeGrid(75.0f, 75.0f, gridColumns, gridRows, -10.0f, 2.0f, 2.0f);
@@ -162,9 +160,14 @@ void renderBitmap(float x) {
     glPopMatrix();
 }
 
-void bitmapScene(SceneTime t) {
-    const BitmapShot shot = bitmapShotAt(t, sheetSpeedSoFar);
-    sheetSpeedSoFar = shot.speed;
+BitmapShot stepBitmap(SceneTime t, FrameDependentState& frames) {
+    const BitmapShot shot = bitmapShotAt(t, frames.sheetSpeed);
+    frames.sheetSpeed = shot.speed;
+    return shot;
+}
+
+void bitmapScene(SceneTime t, FrameDependentState& frames) {
+    const BitmapShot shot = stepBitmap(t, frames);
     renderBitmap(shot.phase);
     if (shot.closingPicture >= 0) {
         drawCutoutOf(slutPictures[shot.closingPicture]);

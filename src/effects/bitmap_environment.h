@@ -2,6 +2,7 @@
 
 #include "base/scene_time.h"
 #include "presentation/cut_keys.h"
+#include "presentation/frame_dependent_state.h"
 
 // The closing effect: a rippling 25 x 25 sheet with a pixelated picture on
 // texture unit 0 and a sphere-mapped environment picture on unit 1, spinning
@@ -36,10 +37,10 @@ void buildBitmap();
 // texture generation off.
 void renderBitmap(float x);
 
-// The closing scene, drawn in its DemoTimeline row's window. Leaves what
-// renderBitmap leaves, or once a closing picture shows, its texture bound with
-// alpha function GREATER 0.5.
-void bitmapScene(SceneTime t);
+// The closing scene, drawn in its DemoTimeline row's window: the shot
+// stepBitmap gives, drawn. Leaves what renderBitmap leaves, or once a closing
+// picture shows, its texture bound with alpha function GREATER 0.5.
+void bitmapScene(SceneTime t, FrameDependentState& frames);
 
 // The choices behind the scene, kept apart from the drawing so that they can
 // be checked without a GL context.
@@ -48,10 +49,9 @@ void bitmapScene(SceneTime t);
 // are deeper than the crests are high.
 float sheetWave(float value);
 
-// The sheet's speed: it falls by 0.5 in every frame drawn inside the
-// slow-down window and never below 1.0. It is the one value of the scene that
-// depends on the frames drawn, not on t.
-constexpr float bitmapStartSpeed = 20.0f;
+// The sheet's speed (bitmapStartSpeed at first) falls by 0.5 in every frame
+// drawn inside the slow-down window and never below 1.0. It is the one value
+// of the scene that depends on the frames drawn, not on t.
 
 // What the scene shows at t, given the speed the frames before it left
 // (bitmapStartSpeed before the first): the speed after this frame, the
@@ -66,3 +66,7 @@ struct BitmapShot {
     CutKeys cutKeys() const;
 };
 BitmapShot bitmapShotAt(SceneTime t, float speedBefore);
+
+// The shot at t, with the sheet's speed in `frames` advanced as drawing it
+// advances it.
+BitmapShot stepBitmap(SceneTime t, FrameDependentState& frames);

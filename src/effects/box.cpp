@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/media_names.h"
 #include "base/scene_phase.h"
 #include "base/time_tables.h"
 #include "gfx/sphere.h"
@@ -13,9 +14,6 @@
 #include "presentation/sprite.h"
 
 namespace {
-
-// Frame-dependent: the orbit divisor the frames drawn so far have left.
-float orbitDivisorSoFar = boxStartOrbitDivisor;
 
 std::unique_ptr<Sprite> blobTexture;
 std::unique_ptr<AlphaSprite> cubeTexture;
@@ -53,12 +51,17 @@ void drawCube() {
     glEnd();
 }
 
+// The next frame's blob: clamped to the unit cube, so at radius 5 it never
+// passes the faces at 5.1.
+SphereDeformation blobDeformation(float phase) {
+    return {0.5f, 0.3f, 0.2f, 0.7f, phase, true};
+}
+
 }  // namespace
 
 void buildBox() {
-    blobTexture = std::make_unique<Sprite>("data\\kasse_texture.jpg");
-    cubeTexture = std::make_unique<AlphaSprite>("data\\kasse_trans_texture.jpg",
-                                                "data\\kasse_trans_texture.jpg");
+    blobTexture = std::make_unique<Sprite>(media::boxBlobTexture);
+    cubeTexture = std::make_unique<AlphaSprite>(media::boxCubeTexture, media::boxCubeTexture);
 }
 
 BoxShot boxShotAt(SceneTime t, float orbitDivisorBefore) {
@@ -68,7 +71,8 @@ BoxShot boxShotAt(SceneTime t, float orbitDivisorBefore) {
 }
 
 CutKeys BoxShot::cutKeys() const {
-    return {static_cast<double>(orbitDivisor), 0.0};
+    // The divisors are whole numbers.
+    return {{static_cast<int>(orbitDivisor)}, {}};
 }
 
 void renderBox(float phase, float angle) {
@@ -88,9 +92,7 @@ void renderBox(float phase, float angle) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    // The next frame's blob: clamped to the unit cube, so at radius 5 it
-    // never passes the faces at 5.1.
-    deformSphereClamped(0.5f, 0.3f, 0.2f, 0.7f, phase);
+    deformSphere(blobDeformation(phase));
     glBindTexture(GL_TEXTURE_2D, 0);
     glPopMatrix();
 }
@@ -100,8 +102,13 @@ void drawBoxShot(const BoxShot& shot) {
     drawCutoutOf(blobOverlay);
 }
 
-void boxScene(SceneTime t) {
-    const BoxShot shot = boxShotAt(t, orbitDivisorSoFar);
-    orbitDivisorSoFar = shot.orbitDivisor;
-    drawBoxShot(shot);
+BoxShot stepBox(SceneTime t, FrameDependentState& frames) {
+    const BoxShot shot = boxShotAt(t, frames.boxOrbitDivisor);
+    frames.boxOrbitDivisor = shot.orbitDivisor;
+    frames.sphereTable = {SphereTableShape::Kind::Deformed, blobDeformation(shot.phase)};
+    return shot;
+}
+
+void boxScene(SceneTime t, FrameDependentState& frames) {
+    drawBoxShot(stepBox(t, frames));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/media_names.h"
 #include "base/scene_phase.h"
 #include "base/time_tables.h"
 #include "gfx/projection.h"
@@ -30,12 +31,12 @@ constexpr float smallSphereCentres[4][3] = {{0, 7, 0}, {0, -7, 0}, {7, 0, 0}, {-
 }  // namespace
 
 void buildSpheres() {
-    flare = std::make_unique<AlphaSprite>("data\\sphere_flare.jpg", "data\\sphere_flare.jpg");
+    flare = std::make_unique<AlphaSprite>(media::spheresFlareTexture, media::spheresFlareTexture);
     flare->resetPlacement();
-    sphereTextures[0] = std::make_unique<Sprite>("data\\spheres_texture1.jpg");
-    sphereTextures[1] = std::make_unique<Sprite>("data\\spheres_texture2.jpg");
-    sphereTextures[2] = std::make_unique<Sprite>("data\\spheres_texture3.jpg");
-    sphereTextures[3] = std::make_unique<Sprite>("data\\spheres_texture1.jpg");
+    sphereTextures[0] = std::make_unique<Sprite>(media::spheresTextures[0]);
+    sphereTextures[1] = std::make_unique<Sprite>(media::spheresTextures[1]);
+    sphereTextures[2] = std::make_unique<Sprite>(media::spheresTextures[2]);
+    sphereTextures[3] = std::make_unique<Sprite>(media::spheresTextures[0]);
 }
 
 SpheresShot spheresShotAt(SceneTime t) {
@@ -44,7 +45,8 @@ SpheresShot spheresShotAt(SceneTime t) {
 }
 
 CutKeys SpheresShot::cutKeys() const {
-    return {static_cast<double>(cameraDistance), 0.0};
+    // The distances are whole tenths.
+    return {{static_cast<int>(std::lround(cameraDistance * 10.0f))}, {}};
 }
 
 void renderSpheres(float phase, float distance) {
@@ -87,8 +89,13 @@ void renderSpheres(float phase, float distance) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void spheresScene(SceneTime t) {
-    const SpheresShot shot = spheresShotAt(t);
+SpheresShot stepSpheres(SceneTime t, FrameDependentState& frames) {
+    frames.sphereTable = {SphereTableShape::Kind::Rest, {}};
+    return spheresShotAt(t);
+}
+
+void spheresScene(SceneTime t, FrameDependentState& frames) {
+    const SpheresShot shot = stepSpheres(t, frames);
     renderSpheres(shot.phase, shot.cameraDistance);
     drawCutoutOf(sphereOverlay);
 }

@@ -2,6 +2,7 @@
 
 #include "base/scene_time.h"
 #include "presentation/cut_keys.h"
+#include "presentation/frame_dependent_state.h"
 
 // Four wobbling spheres in a turning cross inside a large grain sphere that
 // encloses the camera, a ring of six flares and the sphere overlay on top.
@@ -18,7 +19,7 @@ void renderSpheres(float phase, float distance);
 // projection at 45 degrees, blending off with the function SRC_ALPHA,
 // ONE_MINUS_SRC_ALPHA and the overlay's texture bound with alpha function
 // GREATER 0.5.
-void spheresScene(SceneTime t);
+void spheresScene(SceneTime t, FrameDependentState& frames);
 
 // What the scene shows at t: the phase and the camera distance, 2.5 (zoomed
 // in, a 25-degree view) inside the short zoom windows, 5 (a 50-degree view)
@@ -29,3 +30,7 @@ struct SpheresShot {
     CutKeys cutKeys() const;
 };
 SpheresShot spheresShotAt(SceneTime t);
+
+// The shot at t, with `frames` advanced as drawing it advances them: the
+// sphere table is left at rest.
+SpheresShot stepSpheres(SceneTime t, FrameDependentState& frames);

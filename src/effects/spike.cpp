@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 
+#include "base/media_names.h"
 #include "base/scene_phase.h"
 #include "base/time_tables.h"
 #include "gfx/fog.h"
@@ -136,7 +137,7 @@ SpikeShot spikeShotAt(SceneTime t) {
 }
 
 CutKeys SpikeShot::cutKeys() const {
-    return {static_cast<double>(timeOffset), 0.0};
+    return {{timeOffset}, {}};
 }
 
 void buildSpikes() {
@@ -144,10 +145,9 @@ void buildSpikes() {
     spikeTubeRest = makeTubeVertices(tubePasses, spikeRingSize, 350.0f, 200.0f, 2.0f, 20.0f);
     spikeTunnelVertices = makeTubeVertices(tubePasses, spikeRingSize, 800.0f, 200.0f, 2.0f, 20.0f);
 
-    tubePicture = std::make_unique<Sprite>("data\\spike_texture.jpg");
-    tunnelPicture = std::make_unique<Sprite>("data\\spike_tunnel_texture.jpg");
-    flare = std::make_unique<AlphaSprite>("data\\spike_flare_texture.jpg",
-                                          "data\\spike_flare_texture.jpg");
+    tubePicture = std::make_unique<Sprite>(media::spikeTubeTexture);
+    tunnelPicture = std::make_unique<Sprite>(media::spikeTunnelTexture);
+    flare = std::make_unique<AlphaSprite>(media::spikeFlareTexture, media::spikeFlareTexture);
 
     // A generator of our own, started afresh, so the pattern is the same on
     // every run.

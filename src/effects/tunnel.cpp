@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/media_names.h"
 #include "base/scene_phase.h"
 #include "base/time_tables.h"
 #include "gfx/fog.h"
@@ -42,12 +43,12 @@ TunnelShot tunnelShotAt(SceneTime t) {
 }
 
 CutKeys TunnelShot::cutKeys() const {
-    return {static_cast<double>(timeOffset), 0.0};
+    return {{static_cast<int>(timeOffset)}, {}};
 }
 
 void buildTunnel() {
-    tubeTexture = std::make_unique<Sprite>("data\\tunnel_texture.jpg");
-    cubeTexture = std::make_unique<Sprite>("data\\tunnel_kasse_texture.jpg");
+    tubeTexture = std::make_unique<Sprite>(media::tunnelTubeTexture);
+    cubeTexture = std::make_unique<Sprite>(media::tunnelCubeTexture);
     tunnelList = glGenLists(1);
     glNewList(tunnelList, GL_COMPILE);
     // The tube is a box seen from inside: four walls 24 wide, 2000 long, with

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/media_names.h"
 #include "base/render_config.h"
 #include "base/scene_phase.h"
 #include "base/time_tables.h"
@@ -122,9 +123,9 @@ TwistPillarShot twistPillarShotAt(SceneTime t) {
 }
 
 CutKeys TwistPillarShot::cutKeys() const {
-    // Both indices run from -1 to under 11: one number for the pair.
-    return {view ? static_cast<double>(view->eyeDepth) : noCutKey,
-            static_cast<double>((latePicture + 1) * 11 + machinePicture + 1)};
+    // The eye depths are whole units.
+    return {view ? CutKey{static_cast<int>(view->eyeDepth)} : noCutKey,
+            {machinePicture, latePicture}};
 }
 
 TwistRoomShot twistRoomShotAt(SceneTime t) {
@@ -133,14 +134,15 @@ TwistRoomShot twistRoomShotAt(SceneTime t) {
 }
 
 CutKeys TwistRoomShot::cutKeys() const {
-    return {static_cast<double>(cameraOffset), static_cast<double>(cutout)};
+    // The camera offsets are whole units.
+    return {{static_cast<int>(cameraOffset)}, cutout >= 0 ? CutKey{cutout} : noCutKey};
 }
 
 void buildTwist() {
-    pillarPicture = std::make_unique<Sprite>("data/twistbox2.jpg");
-    postPicture = std::make_unique<Sprite>("data\\twist_1.jpg");
-    barPicture = std::make_unique<Sprite>("data\\twist_2.jpg");
-    roomPicture = std::make_unique<Sprite>("data\\twist_3.jpg");
+    pillarPicture = std::make_unique<Sprite>(media::twistPillarTexture);
+    postPicture = std::make_unique<Sprite>(media::twistPostTexture);
+    barPicture = std::make_unique<Sprite>(media::twistBarTexture);
+    roomPicture = std::make_unique<Sprite>(media::twistRoomTexture);
 
     twistCrossList = glGenLists(1);
     glNewList(twistCrossList, GL_COMPILE);

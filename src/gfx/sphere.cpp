@@ -82,6 +82,19 @@ void drawRows(const SphereShape& shape, CellOf cellOf) {
     }
 }
 
+// Fills both tables with the true 50-slice sphere.
+void buildSphereTable() {
+    for (int i = 0; i < sphereTableRows; ++i) {
+        for (int j = 0; j < sphereTableColumns; ++j) {
+            SphereCell& cell = sphereWorking.cells[i][j];
+            unitVector(i + 1, j, sphereTableSlices, cell.upper);
+            unitVector(i, j, sphereTableSlices, cell.lower);
+        }
+    }
+    sphereRest = sphereWorking;
+    sphereTableBuilt = true;
+}
+
 template <bool clamped>
 void deform(float xScale, float yScale, float zScale, float amplitude, float phase) {
     auto scaled = [&](const float v[3], float out[3]) {
@@ -116,27 +129,24 @@ void drawSphere(float cx, float cy, float cz, double radius, int slices, float s
     }
     const SphereShape shape{cx, cy, cz, radius, slices, sScale, tScale};
 
-    const bool fitsTable = slices == sphereTableSlices;
-    if (fitsTable && sphereTableBuilt) {
+    if (slices == sphereTableSlices) {
+        // The first one builds the true sphere, whatever a deformation wrote
+        // into the (still zero) table before.
+        if (!sphereTableBuilt) {
+            buildSphereTable();
+        }
         drawRows(shape,
                  [](int i, int j) -> const SphereCell& { return sphereWorking.cells[i][j]; });
         return;
     }
-    // The true sphere, whatever a deformation wrote into the (still zero)
-    // table before. The first one that fits the table fills both copies as it
-    // goes; any other count is computed afresh every time and leaves the table
+    // Any other count is computed afresh every time and leaves the table
     // alone, which only has room for the 50-slice sphere.
     SphereCell computed;
     drawRows(shape, [&](int i, int j) -> const SphereCell& {
-        SphereCell& cell = fitsTable ? sphereWorking.cells[i][j] : computed;
-        unitVector(i + 1, j, slices, cell.upper);
-        unitVector(i, j, slices, cell.lower);
-        return cell;
+        unitVector(i + 1, j, slices, computed.upper);
+        unitVector(i, j, slices, computed.lower);
+        return computed;
     });
-    if (fitsTable) {
-        sphereRest = sphereWorking;
-        sphereTableBuilt = true;
-    }
 }
 
 void restoreSphere() {
@@ -149,4 +159,27 @@ void deformSphere(float xScale, float yScale, float zScale, float amplitude, flo
 
 void deformSphereClamped(float xScale, float yScale, float zScale, float amplitude, float phase) {
     deform<true>(xScale, yScale, zScale, amplitude, phase);
+}
+
+void deformSphere(const SphereDeformation& d) {
+    if (d.clamped) {
+        deformSphereClamped(d.xScale, d.yScale, d.zScale, d.amplitude, d.phase);
+    } else {
+        deformSphere(d.xScale, d.yScale, d.zScale, d.amplitude, d.phase);
+    }
+}
+
+void shapeSphereTable(const SphereTableShape& shape) {
+    if (shape.kind == SphereTableShape::Kind::NotBuilt) {
+        forgetSphereTable();
+        return;
+    }
+    if (!sphereTableBuilt) {
+        buildSphereTable();
+    }
+    if (shape.kind == SphereTableShape::Kind::Rest) {
+        restoreSphere();
+    } else {
+        deformSphere(shape.deformation);
+    }
 }

@@ -53,3 +53,28 @@ void deformSphere(float xScale, float yScale, float zScale, float amplitude, flo
 
 // deformSphere, then every component limited to -1 .. 1.
 void deformSphereClamped(float xScale, float yScale, float zScale, float amplitude, float phase);
+
+// One deformation with its arguments, so that it can be recorded and made
+// again.
+struct SphereDeformation {
+    float xScale;
+    float yScale;
+    float zScale;
+    float amplitude;
+    float phase;
+    bool clamped;
+};
+void deformSphere(const SphereDeformation& deformation);
+
+// What the working table holds, as the spheres drawn so far leave it: not yet
+// built, the rest shape, or a deformation of it. Enough to put the table into
+// that state again without drawing those spheres.
+struct SphereTableShape {
+    enum class Kind { NotBuilt, Rest, Deformed };
+    Kind kind = Kind::NotBuilt;
+    SphereDeformation deformation{};
+};
+
+// Makes the working table hold `shape`, building the table without drawing it
+// where the shape needs one.
+void shapeSphereTable(const SphereTableShape& shape);

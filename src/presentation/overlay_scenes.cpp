@@ -106,7 +106,7 @@ HearingShot hearingShotAt(SceneTime t) {
 }
 
 CutKeys HearingShot::cutKeys() const {
-    return {0.0, static_cast<double>(picture)};
+    return {{}, {picture}};
 }
 
 CreditsShot creditsShotAt(SceneTime t) {
@@ -114,9 +114,7 @@ CreditsShot creditsShotAt(SceneTime t) {
 }
 
 CutKeys CreditsShot::cutKeys() const {
-    // Each group's pictures in a block of 16, the band doubling the count.
-    const int shown = static_cast<int>(picture.group) * 16 + picture.index;
-    return {0.0, static_cast<double>(shown * 2 + (bandBlanked ? 1 : 0))};
+    return {{}, {static_cast<int>(picture.group), picture.index, bandBlanked ? 1 : 0}};
 }
 
 SoyaShot soyaShotAt(SceneTime t) {
@@ -125,7 +123,7 @@ SoyaShot soyaShotAt(SceneTime t) {
 }
 
 CutKeys SoyaShot::cutKeys() const {
-    return {0.0, static_cast<double>(picture)};
+    return {{}, {picture}};
 }
 
 void hearingScene(SceneTime t) {

@@ -11,9 +11,9 @@ namespace {
 // Reads the keys of one track, one millisecond after another, into cuts.
 class TrackReader {
 public:
-    TrackReader(CutKind kind, double first) : kind_(kind), previous_(first) {}
+    TrackReader(CutKind kind, const CutKey& first) : kind_(kind), previous_(first) {}
 
-    void read(SceneTime t, double key, std::vector<Cut>& cuts) {
+    void read(SceneTime t, const CutKey& key, std::vector<Cut>& cuts) {
         if (key == previous_) {
             return;
         }
@@ -36,30 +36,28 @@ public:
 
 private:
     CutKind kind_;
-    double previous_;
+    CutKey previous_;
     SceneTime runStart_ = 0;
     SceneTime lastChange_ = 0;
     bool inRun_ = false;
 };
 
-constexpr double notRunning = noCutKey;
-
 // A row's three tracks at t: whether it runs, its camera and its pictures.
-std::array<double, 3> rowKeys(const TimelineRow& row, SceneTime t, FrameDependentState& frames) {
+std::array<CutKey, 3> rowKeys(const TimelineRow& row, SceneTime t, FrameDependentState& frames) {
     if (!rowRuns(row, t)) {
-        return {0.0, notRunning, notRunning};
+        return {CutKey{0}, noCutKey, noCutKey};
     }
     const CutKeys keys = row.shotKeys(t, frames);
-    return {1.0, keys.camera, keys.pictures};
+    return {CutKey{1}, keys.camera, keys.pictures};
 }
 
 }  // namespace
 
 std::vector<Cut> trackCuts(const CutTrack& track, SceneTime until) {
     std::vector<Cut> cuts;
-    TrackReader reader(track.kind, track.key(0));
+    TrackReader reader(track.kind, {track.key(0)});
     for (SceneTime t = 1; t <= until; ++t) {
-        reader.read(t, track.key(t), cuts);
+        reader.read(t, {track.key(t)}, cuts);
     }
     reader.finish(cuts);
     return cuts;
@@ -85,7 +83,7 @@ std::vector<Cut> listCuts() {
     FrameDependentState frames;
     std::vector<TrackReader> readers;
     for (const TimelineRow& row : DemoTimeline) {
-        const std::array<double, 3> first = rowKeys(row, 0, frames);
+        const std::array<CutKey, 3> first = rowKeys(row, 0, frames);
         for (size_t k = 0; k < first.size(); ++k) {
             readers.emplace_back(kinds[k], first[k]);
         }
@@ -93,7 +91,7 @@ std::vector<Cut> listCuts() {
     std::vector<Cut> cuts;
     for (SceneTime t = 1; t <= demoEndTime; ++t) {
         for (size_t r = 0; r < DemoTimeline.size(); ++r) {
-            const std::array<double, 3> keys = rowKeys(DemoTimeline[r], t, frames);
+            const std::array<CutKey, 3> keys = rowKeys(DemoTimeline[r], t, frames);
             for (size_t k = 0; k < keys.size(); ++k) {
                 readers[r * keys.size() + k].read(t, keys[k], cuts);
             }

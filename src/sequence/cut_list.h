@@ -24,7 +24,7 @@ struct Cut {
 // long as that part of the picture does.
 struct CutTrack {
     CutKind kind;
-    std::function<double(SceneTime)> key;
+    std::function<int(SceneTime)> key;
 };
 
 // Changes closer together than this, on one track, make one run: the picture

@@ -13,37 +13,33 @@
 
 namespace {
 
-// The cut keys of a scene whose shot is a function of t alone.
+// The cut keys of a scene's shot at t: from t alone, or from the scene's step,
+// which advances frames as drawing the shot would.
 template <auto shotAt>
-CutKeys keysOf(SceneTime t, FrameDependentState&) {
-    return shotAt(t).cutKeys();
+CutKeys keysOf(SceneTime t, FrameDependentState& frames) {
+    if constexpr (requires { shotAt(t, frames); }) {
+        return shotAt(t, frames).cutKeys();
+    } else {
+        return shotAt(t).cutKeys();
+    }
 }
 
-CutKeys boxKeys(SceneTime t, FrameDependentState& frames) {
-    const BoxShot shot = boxShotAt(t, frames.boxOrbitDivisor);
-    frames.boxOrbitDivisor = shot.orbitDivisor;
-    return shot.cutKeys();
-}
-
-CutKeys bitmapKeys(SceneTime t, FrameDependentState& frames) {
-    const BitmapShot shot = bitmapShotAt(t, frames.sheetSpeed);
-    frames.sheetSpeed = shot.speed;
-    return shot.cutKeys();
-}
+// The held values the demo's frames leave, from one frame to the next.
+FrameDependentState playedFrames;
 
 }  // namespace
 
 const std::array<TimelineRow, 10> DemoTimeline = {{
-    {0, 3560, hearingScene, "hearingScene", keysOf<hearingShotAt>},
-    {3650, 10651, creditsScene, "creditsScene", keysOf<creditsShotAt>},
-    {10125, 32000, twistPillarScene, "twistPillarScene", keysOf<twistPillarShotAt>},
-    {32000, 46000, spikeScene, "spikeScene", keysOf<spikeShotAt>},
-    {46157, 51503, soyaScene, "soyaScene", keysOf<soyaShotAt>},
-    {53312, 66518, twistRoomScene, "twistRoomScene", keysOf<twistRoomShotAt>},
-    {67522, 81511, boxScene, "boxScene", boxKeys},
-    {81679, 88393, spheresScene, "spheresScene", keysOf<spheresShotAt>},
-    {88840, 109587, tunnelScene, "tunnelScene", keysOf<tunnelShotAt>},
-    {110150, 131027, bitmapScene, "bitmapScene", bitmapKeys},
+    {0, 3560, sceneOfT<hearingScene>, "hearingScene", keysOf<hearingShotAt>},
+    {3650, 10651, sceneOfT<creditsScene>, "creditsScene", keysOf<creditsShotAt>},
+    {10125, 32000, sceneOfT<twistPillarScene>, "twistPillarScene", keysOf<twistPillarShotAt>},
+    {32000, 46000, sceneOfT<spikeScene>, "spikeScene", keysOf<spikeShotAt>},
+    {46157, 51503, sceneOfT<soyaScene>, "soyaScene", keysOf<soyaShotAt>},
+    {53312, 66518, sceneOfT<twistRoomScene>, "twistRoomScene", keysOf<twistRoomShotAt>},
+    {67522, 81511, boxScene, "boxScene", keysOf<stepBox>},
+    {81679, 88393, spheresScene, "spheresScene", keysOf<stepSpheres>},
+    {88840, 109587, sceneOfT<tunnelScene>, "tunnelScene", keysOf<tunnelShotAt>},
+    {110150, 131027, bitmapScene, "bitmapScene", keysOf<stepBitmap>},
 }};
 
 namespace {
@@ -65,7 +61,7 @@ void renderFrame(SceneTime t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const TimelineRow& row : DemoTimeline) {
         if (rowRuns(row, t)) {
-            row.scene(t);
+            row.scene(t, playedFrames);
         }
     }
     noiseOverlay(t);

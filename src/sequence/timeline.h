@@ -3,24 +3,22 @@
 #include <array>
 
 #include "base/scene_time.h"
-#include "effects/bitmap_environment.h"
-#include "effects/box.h"
 #include "presentation/cut_keys.h"
+#include "presentation/frame_dependent_state.h"
 
 // One scene of the running order: called with the absolute scene time t for
-// every frame with lower < t < upper (both bounds exclusive, unsigned).
-using SceneFunction = void (*)(SceneTime t);
+// every frame with lower < t < upper (both bounds exclusive, unsigned), and
+// the held values the frames drawn so far left, which it advances.
+using SceneFunction = void (*)(SceneTime t, FrameDependentState& frames);
 
-// The only values of the demo that depend on how many frames were drawn
-// rather than on t alone, as the frames drawn so far leave them. The scenes
-// keep their own; whoever replays the scenes' shots carries one of these.
-struct FrameDependentState {
-    float boxOrbitDivisor = boxStartOrbitDivisor;
-    float sheetSpeed = bitmapStartSpeed;
-};
+// A scene drawn from t alone, as a row calls it.
+template <void (*scene)(SceneTime)>
+void sceneOfT(SceneTime t, FrameDependentState&) {
+    scene(t);
+}
 
 // What a row's scene shows at t, as far as cuts go: its shot's cut keys.
-// Advances frames as a frame drawn at t would.
+// Advances frames as a frame drawn at t would, drawing nothing.
 using ShotKeysFunction = CutKeys (*)(SceneTime t, FrameDependentState& frames);
 
 struct TimelineRow {
@@ -46,5 +44,6 @@ constexpr int noisePictureIndex(SceneTime t) {
 }
 
 // Draws the whole frame for scene time t: clears, runs every scene whose
-// window holds t, and lays the grain over it. Allocates nothing.
+// window holds t, and lays the grain over it. Allocates nothing. The held
+// values the scenes read and advance are the timeline's own.
 void renderFrame(SceneTime t);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/library_lines.h"
 #include "platform/library_warnings.h"
 #include "platform/thread_priority.h"
 #include "sound/sound_checks.h"
@@ -156,6 +157,8 @@ SoundStream* soundStreamOpenMemory(const void* block, size_t length) {
         fail(soundErrorUnknownFormat);
         return nullptr;
     }
+    // It goes on printing a line per damaged frame while it plays.
+    capTaggedLibraryLines("libmpg123", 5);
     auto* stream = new SoundStream{music};
     openStreams.push_back(stream);
     return stream;

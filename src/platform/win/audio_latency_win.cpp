@@ -8,8 +8,11 @@
 // mode, the mixer's rate). Under Wine the endpoint buffer is winepulse's: its
 // padding is a clock of its own, while the sound waits in that buffer (three
 // periods) until PulseAudio takes it, and PulseAudio holds three more (its
-// target); these two stand for the engine there. Other drivers (directsound,
-// winmm) keep the buffer SDL reports.
+// target); these two stand for the engine there, with one period more that
+// the sound was heard later than they add up to (10.3 and 9.8 ms in two
+// whole plays under Wine 8 at different loads, timed at PulseAudio's monitor
+// by bench/live-sync). Other drivers (directsound, winmm) keep the buffer
+// SDL reports.
 #include <windows.h>
 // After windows.h, which they need.
 #include <SDL.h>
@@ -101,6 +104,6 @@ double outputLatencyMs(int bufferFrames, int rate) {
         return reported;
     }
     const double engine =
-        underWine() ? timing->bufferMs + 3.0 * timing->periodMs : timing->streamLatencyMs;
+        underWine() ? timing->bufferMs + 4.0 * timing->periodMs : timing->streamLatencyMs;
     return 2.0 * timing->periodMs + engine;
 }
