@@ -48,9 +48,9 @@ if [[ "${1:-}" == "--libraries-only" ]]; then
 fi
 
 native_media
-build_preset browser "$libs"
-
 cmake_dir="$root/build-web-cmake"
+build_preset browser "$cmake_dir" "$libs"
+
 out="$root/build-web"
 rm -rf "$out"
 mkdir -p "$out"

@@ -66,11 +66,11 @@ if [[ "${1:-}" == "--libraries-only" ]]; then
 fi
 
 native_media
-build_preset windows "$libs"
+cmake_dir="$root/build-win-cmake"
+build_preset windows "$cmake_dir" "$libs"
 
 # The zip: one folder named like the zip, holding the program, its media and
 # the short README.
-cmake_dir="$root/build-win-cmake"
 out="$root/build-win"
 data="$root/build/data"
 version="$(sed -n 's/^project(velmorra VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
