@@ -22,15 +22,15 @@ find_package(SDL2 REQUIRED CONFIG)
 find_package(JPEG REQUIRED)
 target_link_libraries(velmorra_core PUBLIC SDL2::SDL2-static JPEG::JPEG)
 
-set(web_headers ${PROJECT_SOURCE_DIR}/src/platform/web)
-target_compile_options(velmorra_core PUBLIC -include${web_headers}/cxx_compat.h)
+set(platform ${PROJECT_SOURCE_DIR}/src/platform)
+target_compile_options(velmorra_core PUBLIC -include${platform}/cxx_compat_web.h)
 # Every source sees the GL names routed to the layer, except the layer itself.
 set(routed ${VELMORRA_CORE_SOURCES} ${VELMORRA_CORE_SOURCES_ENTRY})
-list(REMOVE_ITEM routed ${web_headers}/gl_layer.cpp)
-set_source_files_properties(${routed} PROPERTIES COMPILE_OPTIONS -include${web_headers}/gl_compat.h)
+list(REMOVE_ITEM routed ${platform}/gl_layer_web.cpp)
+set_source_files_properties(${routed} PROPERTIES COMPILE_OPTIONS -include${platform}/gl_compat_web.h)
 # The page has no installed tree: the media are always the data/ beside the
 # program.
-set_property(SOURCE src/platform/program_directory.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE src/platform/program_directory_posix.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              VELMORRA_INSTALLED_MEDIA="data/")
 
 # -sASYNCIFY lets the blocking main loop yield to the browser every frame; it

@@ -27,7 +27,7 @@ foreach(dir IN ITEMS VELMORRA_INSTALL_BINDIR VELMORRA_INSTALL_MEDIADIR)
 endforeach()
 file(RELATIVE_PATH VELMORRA_MEDIA_FROM_BINARY /prefix/${VELMORRA_INSTALL_BINDIR}
      /prefix/${VELMORRA_INSTALL_MEDIADIR})
-set_property(SOURCE src/platform/program_directory.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE src/platform/program_directory_posix.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              VELMORRA_INSTALLED_MEDIA="${VELMORRA_MEDIA_FROM_BINARY}/")
 
 # In the build tree the demo finds its media in data/ beside the executable;

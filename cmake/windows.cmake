@@ -19,7 +19,7 @@ target_link_libraries(velmorra_core PUBLIC SDL2::SDL2-static SDL2_mixer::SDL2_mi
                                            JPEG::JPEG PNG::PNG ZLIB::ZLIB OpenGL::GL OpenGL::GLU ole32)
 
 set_target_properties(velmorra PROPERTIES WIN32_EXECUTABLE ON)
-# SDL_MAIN_HANDLED: the entry point is our own main (shell/win/main_win.cpp),
+# SDL_MAIN_HANDLED: the entry point is our own main (shell/main_win.cpp),
 # which reads the command line as UTF-16. __USE_MINGW_ANSI_STDIO: mingw's own
 # C99 printf family, which knows %zu and friends (msvcrt's does not).
 target_compile_definitions(velmorra_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE

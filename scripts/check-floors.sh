@@ -3,14 +3,18 @@
 # and fails when the includes go round in a circle or a folder includes one
 # on a floor above its own. The floors, top to bottom:
 #
-#   shell > sequence > effects > presentation > gfx > media, sound > platform > base
+#   shell > capture > sequence > effects > presentation > gfx > media, sound > platform > base
 #
 # A folder may include any folder on a lower floor; media and sound share a
 # floor, and sound may read files through media but not the other way round.
+#
+# It also fails when a call that starts, feeds, waits for or signals another
+# process, or reads /proc, stands outside src/platform/: those belong to the
+# platform's process interface (platform/process.h).
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)"
 
-floors=(shell sequence effects presentation gfx sound media platform base)
+floors=(shell capture sequence effects presentation gfx sound media platform base)
 
 rank() {
   local i
@@ -51,7 +55,21 @@ if ! loops="$(sort -u <<<"$edges" | tsort 2>&1 >/dev/null)"; then
   status=1
 fi
 
+# Calls as written in code (comments left out): posix_spawn*, fork, the exec
+# family, waitpid, kill, killpg, poll, pipe and pipe2, a "/proc/" path, and
+# Windows' CreateProcess*.
+os_calls='\b(posix_spawn[a-z_]*|fork|exec(l|lp|le|v|vp|vpe)|waitpid|kill|killpg|poll|pipe2?)[[:space:]]*\(|"/proc/|\bCreateProcess'
+found="$(cd "$src" && find . \( -name '*.h' -o -name '*.cpp' \) ! -path './platform/*' | sort |
+  while read -r file; do
+    sed 's|//.*$||' "$file" | grep -nE "$os_calls" | sed "s|^|  src/${file#./}:|" || true
+  done)"
+if [[ -n "$found" ]]; then
+  echo "check-floors: process, pipe or /proc calls outside src/platform/ (put them behind platform/process.h):" >&2
+  echo "$found" >&2
+  status=1
+fi
+
 if ((status == 0)); then
-  echo "check-floors: every include points down; no circle"
+  echo "check-floors: every include points down; no circle; no process call outside src/platform/"
 fi
 exit "$status"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/capture_schedule.h"
-#include "shell/frame_writer.h"
+#include "capture/capture_schedule.h"
+#include "capture/frame_writer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/web/gl_layer.h"
+#include "platform/gl_layer_web.h"
 #include "support/gl_context.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "capture/video_output.h"
 #include "shell/options.h"
-#include "shell/video_output.h"
 
 namespace {
 

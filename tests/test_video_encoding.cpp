@@ -6,8 +6,8 @@
 #include <atomic>
 #include <thread>
 
-#include "shell/encoder_arguments.h"
-#include "shell/pipe_feeder.h"
+#include "capture/encoder_arguments.h"
+#include "capture/pipe_feeder.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "base/render_config.h"
+#include "capture/capture_schedule.h"
 #include "platform/window.h"
 #include "sequence/timeline.h"
-#include "shell/capture_schedule.h"
 #include "shell/frame_stats.h"
 #include "support/headless_demo.h"
 

@@ -6,8 +6,6 @@
 #include <memory>
 
 #include "base/media_names.h"
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
 #include "gfx/radial_normal.h"
 #include "platform/gl_extensions.h"
 #include "presentation/overlay_catalogue.h"
@@ -24,17 +22,6 @@ GridVertex* sheet = nullptr;
 
 // The column wave, rewritten every frame; the row wave is used as it is made.
 float columnWave[gridColumns];
-
-// The closing pictures show from after this time on, the first until the
-// table's first row.
-constexpr SceneTime closingPicturesAfter = 117702;
-constexpr HeldChange<int> closingPictureChanges[] = {
-    {119478, 1}, {121253, 2}, {123031, 3}, {124804, 4}, {125693, 5},
-    {126583, 6}, {127472, 7}, {128357, 8}, {129244, 9},
-};
-
-constexpr SceneTime slowDownAfter = 117236;
-constexpr SceneTime slowDownBefore = 121000;
 
 void emitGridVertex(const GridVertex& v) {
     emitRadialNormal(v.x, v.y, v.z);
@@ -62,22 +49,6 @@ void rippleSheet(float x, float h) {
 
 float sheetWave(float value) {
     return value < 0.0f ? value * 2.0f : value;
-}
-
-BitmapShot bitmapShotAt(SceneTime t, float speedBefore) {
-    float speed = speedBefore;
-    if (slowDownAfter < t && t < slowDownBefore) {
-        speed -= 0.5f;
-    }
-    speed = speed < 1.0f ? 1.0f : speed;
-    const float phase = static_cast<float>(static_cast<double>(speed) * static_cast<double>(t) *
-                                           static_cast<double>(scenePhaseFactor));
-    const int picture = t > closingPicturesAfter ? heldValueAt(closingPictureChanges, t, 0) : -1;
-    return {speed, phase, picture};
-}
-
-CutKeys BitmapShot::cutKeys() const {
-    return {{}, closingPicture >= 0 ? CutKey{closingPicture} : noCutKey};
 }
 
 GridVertex* makeGrid(float width, float height, int columns, int rows, float z, float sSpan,
@@ -158,12 +129,6 @@ void renderBitmap(float x) {
     glDisable(GL_TEXTURE_2D);
     glext::glActiveTextureARB(GL_TEXTURE0_ARB);
     glPopMatrix();
-}
-
-BitmapShot stepBitmap(SceneTime t, FrameDependentState& frames) {
-    const BitmapShot shot = bitmapShotAt(t, frames.sheetSpeed);
-    frames.sheetSpeed = shot.speed;
-    return shot;
 }
 
 void bitmapScene(SceneTime t, FrameDependentState& frames) {

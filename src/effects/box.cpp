@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "base/media_names.h"
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
 #include "gfx/sphere.h"
 #include "presentation/overlay_catalogue.h"
 #include "presentation/sprite.h"
@@ -17,13 +15,6 @@ namespace {
 
 std::unique_ptr<Sprite> blobTexture;
 std::unique_ptr<AlphaSprite> cubeTexture;
-
-// A faster orbit for a moment, then a steady one; the later windows set the
-// value it already has, so the view cuts only twice.
-constexpr TimeWindow<float> divisorWindows[] = {
-    {71080, 71300, 1000.0f}, {72174, 73046, 1300.0f}, {74611, 74841, 1300.0f},
-    {74927, 76407, 1300.0f}, {77512, 78175, 1300.0f}, {79286, 79947, 1300.0f},
-};
 
 // The cube's faces just outside the blob's reach of 5: z = -e, z = +e,
 // x = -e, x = +e, y = -e, y = +e, each with texture corners (0,0), (1,0),
@@ -51,28 +42,11 @@ void drawCube() {
     glEnd();
 }
 
-// The next frame's blob: clamped to the unit cube, so at radius 5 it never
-// passes the faces at 5.1.
-SphereDeformation blobDeformation(float phase) {
-    return {0.5f, 0.3f, 0.2f, 0.7f, phase, true};
-}
-
 }  // namespace
 
 void buildBox() {
     blobTexture = std::make_unique<Sprite>(media::boxBlobTexture);
     cubeTexture = std::make_unique<AlphaSprite>(media::boxCubeTexture, media::boxCubeTexture);
-}
-
-BoxShot boxShotAt(SceneTime t, float orbitDivisorBefore) {
-    const TimeWindow<float>* window = windowHolding(divisorWindows, t);
-    const float divisor = window != nullptr ? window->value : orbitDivisorBefore;
-    return {divisor, scenePhase(t), static_cast<float>(t) / divisor};
-}
-
-CutKeys BoxShot::cutKeys() const {
-    // The divisors are whole numbers.
-    return {{static_cast<int>(orbitDivisor)}, {}};
 }
 
 void renderBox(float phase, float angle) {
@@ -100,13 +74,6 @@ void renderBox(float phase, float angle) {
 void drawBoxShot(const BoxShot& shot) {
     renderBox(shot.phase, shot.cameraAngle);
     drawCutoutOf(blobOverlay);
-}
-
-BoxShot stepBox(SceneTime t, FrameDependentState& frames) {
-    const BoxShot shot = boxShotAt(t, frames.boxOrbitDivisor);
-    frames.boxOrbitDivisor = shot.orbitDivisor;
-    frames.sphereTable = {SphereTableShape::Kind::Deformed, blobDeformation(shot.phase)};
-    return shot;
 }
 
 void boxScene(SceneTime t, FrameDependentState& frames) {

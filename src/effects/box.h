@@ -34,6 +34,10 @@ struct BoxShot {
 };
 BoxShot boxShotAt(SceneTime t, float orbitDivisorBefore);
 
+// The blob's wobble for the next frame at the given phase: clamped to the unit
+// cube, so at radius 5 it never passes the cube's faces at 5.1.
+SphereDeformation blobDeformation(float phase);
+
 // The shot at t, with `frames` advanced as drawing it advances them: the
 // orbit divisor, and the blob's deformation left in the sphere table.
 BoxShot stepBox(SceneTime t, FrameDependentState& frames);

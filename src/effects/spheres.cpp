@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "base/media_names.h"
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
 #include "gfx/projection.h"
 #include "gfx/sphere.h"
 #include "presentation/overlay_catalogue.h"
@@ -19,12 +17,6 @@ namespace {
 std::unique_ptr<AlphaSprite> flare;
 // Textures of the spheres at (0, 7, 0), (0, -7, 0), (7, 0, 0) and (-7, 0, 0).
 std::unique_ptr<Sprite> sphereTextures[4];
-
-// The camera distance inside the five zoom windows; 5 outside them.
-constexpr TimeWindow<float> zoomWindows[] = {
-    {82635, 82735, 2.5f}, {84397, 84497, 2.5f}, {85276, 85376, 2.5f},
-    {86246, 86346, 2.5f}, {87944, 88044, 2.5f},
-};
 
 constexpr float smallSphereCentres[4][3] = {{0, 7, 0}, {0, -7, 0}, {7, 0, 0}, {-7, 0, 0}};
 
@@ -37,16 +29,6 @@ void buildSpheres() {
     sphereTextures[1] = std::make_unique<Sprite>(media::spheresTextures[1]);
     sphereTextures[2] = std::make_unique<Sprite>(media::spheresTextures[2]);
     sphereTextures[3] = std::make_unique<Sprite>(media::spheresTextures[0]);
-}
-
-SpheresShot spheresShotAt(SceneTime t) {
-    const TimeWindow<float>* window = windowHolding(zoomWindows, t);
-    return {scenePhase(t), window != nullptr ? window->value : 5.0f};
-}
-
-CutKeys SpheresShot::cutKeys() const {
-    // The distances are whole tenths.
-    return {{static_cast<int>(std::lround(cameraDistance * 10.0f))}, {}};
 }
 
 void renderSpheres(float phase, float distance) {
@@ -87,11 +69,6 @@ void renderSpheres(float phase, float distance) {
 
     setProjection(45);
     glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-SpheresShot stepSpheres(SceneTime t, FrameDependentState& frames) {
-    frames.sphereTable = {SphereTableShape::Kind::Rest, {}};
-    return spheresShotAt(t);
 }
 
 void spheresScene(SceneTime t, FrameDependentState& frames) {

@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "base/media_names.h"
-#include "base/scene_phase.h"
-#include "base/time_tables.h"
 #include "gfx/fog.h"
 #include "gfx/projection.h"
 #include "gfx/textured_box.h"
@@ -20,31 +18,10 @@ std::unique_ptr<Sprite> tubeTexture;
 std::unique_ptr<Sprite> cubeTexture;
 GLuint tunnelList = 0;
 
-// The camera cuts: 0 until the first threshold.
-constexpr HeldChange<SceneTime> offsetChanges[] = {
-    {92750, 500},   {93722, 1500},  {94558, 500},   {97273, 2000},  {98145, 3500},
-    {99919, 1500},  {100862, 3000}, {101677, 4500}, {102039, 3000}, {103007, 5000},
-    {104377, 3500}, {105228, 2500}, {107035, 6500}, {108821, 2000}, {109151, 5500},
-};
-
-constexpr SceneTime zoomAfter = 107710;
 constexpr int tubeWallPieces = 100;
 constexpr float defaultFieldOfView = 45.0f;
 
 }  // namespace
-
-TunnelShot tunnelShotAt(SceneTime t) {
-    const SceneTime offset = heldValueAt(offsetChanges, t, SceneTime{0});
-    TunnelShot shot{offset, scenePhase(t + offset), std::nullopt};
-    if (t > zoomAfter) {
-        shot.fieldOfView = static_cast<float>(45.0 * (1.0 + (t - zoomAfter) * 0.001));
-    }
-    return shot;
-}
-
-CutKeys TunnelShot::cutKeys() const {
-    return {{static_cast<int>(timeOffset)}, {}};
-}
 
 void buildTunnel() {
     tubeTexture = std::make_unique<Sprite>(media::tunnelTubeTexture);

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "presentation/cut_keys.h"
-#include "sequence/timeline.h"
+#include "sequence/running_order.h"
 
 namespace {
 
@@ -42,12 +42,12 @@ private:
     bool inRun_ = false;
 };
 
-// A row's three tracks at t: whether it runs, its camera and its pictures.
-std::array<CutKey, 3> rowKeys(const TimelineRow& row, SceneTime t, FrameDependentState& frames) {
-    if (!rowRuns(row, t)) {
+// A window's three tracks at t: whether it runs, its camera and its pictures.
+std::array<CutKey, 3> rowKeys(size_t row, SceneTime t, FrameDependentState& frames) {
+    if (!windowHolds(demoWindows[row], t)) {
         return {CutKey{0}, noCutKey, noCutKey};
     }
-    const CutKeys keys = row.shotKeys(t, frames);
+    const CutKeys keys = demoShotKeys[row](t, frames);
     return {CutKey{1}, keys.camera, keys.pictures};
 }
 
@@ -82,7 +82,7 @@ std::vector<Cut> listCuts() {
     constexpr CutKind kinds[3] = {CutKind::SceneChange, CutKind::CameraCut, CutKind::PictureChange};
     FrameDependentState frames;
     std::vector<TrackReader> readers;
-    for (const TimelineRow& row : DemoTimeline) {
+    for (size_t row = 0; row < demoWindows.size(); ++row) {
         const std::array<CutKey, 3> first = rowKeys(row, 0, frames);
         for (size_t k = 0; k < first.size(); ++k) {
             readers.emplace_back(kinds[k], first[k]);
@@ -90,8 +90,8 @@ std::vector<Cut> listCuts() {
     }
     std::vector<Cut> cuts;
     for (SceneTime t = 1; t <= demoEndTime; ++t) {
-        for (size_t r = 0; r < DemoTimeline.size(); ++r) {
-            const std::array<CutKey, 3> keys = rowKeys(DemoTimeline[r], t, frames);
+        for (size_t r = 0; r < demoWindows.size(); ++r) {
+            const std::array<CutKey, 3> keys = rowKeys(r, t, frames);
             for (size_t k = 0; k < keys.size(); ++k) {
                 readers[r * keys.size() + k].read(t, keys[k], cuts);
             }

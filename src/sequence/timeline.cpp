@@ -13,34 +13,35 @@
 
 namespace {
 
-// The cut keys of a scene's shot at t: from t alone, or from the scene's step,
-// which advances frames as drawing the shot would.
-template <auto shotAt>
-CutKeys keysOf(SceneTime t, FrameDependentState& frames) {
-    if constexpr (requires { shotAt(t, frames); }) {
-        return shotAt(t, frames).cutKeys();
-    } else {
-        return shotAt(t).cutKeys();
-    }
-}
-
 // The held values the demo's frames leave, from one frame to the next.
 FrameDependentState playedFrames;
 
+// Each window's scene, in the order of demoWindows.
+constexpr std::array<SceneFunction, 10> demoScenes = {
+    sceneOfT<hearingScene>,
+    sceneOfT<creditsScene>,
+    sceneOfT<twistPillarScene>,
+    sceneOfT<spikeScene>,
+    sceneOfT<soyaScene>,
+    sceneOfT<twistRoomScene>,
+    boxScene,
+    spheresScene,
+    sceneOfT<tunnelScene>,
+    bitmapScene,
+};
+
+constexpr std::array<TimelineRow, 10> timelineRows() {
+    std::array<TimelineRow, 10> rows{};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SceneWindow& window = demoWindows[i];
+        rows[i] = {window.lower, window.upper, demoScenes[i], window.name};
+    }
+    return rows;
+}
+
 }  // namespace
 
-const std::array<TimelineRow, 10> DemoTimeline = {{
-    {0, 3560, sceneOfT<hearingScene>, "hearingScene", keysOf<hearingShotAt>},
-    {3650, 10651, sceneOfT<creditsScene>, "creditsScene", keysOf<creditsShotAt>},
-    {10125, 32000, sceneOfT<twistPillarScene>, "twistPillarScene", keysOf<twistPillarShotAt>},
-    {32000, 46000, sceneOfT<spikeScene>, "spikeScene", keysOf<spikeShotAt>},
-    {46157, 51503, sceneOfT<soyaScene>, "soyaScene", keysOf<soyaShotAt>},
-    {53312, 66518, sceneOfT<twistRoomScene>, "twistRoomScene", keysOf<twistRoomShotAt>},
-    {67522, 81511, boxScene, "boxScene", keysOf<stepBox>},
-    {81679, 88393, spheresScene, "spheresScene", keysOf<stepSpheres>},
-    {88840, 109587, sceneOfT<tunnelScene>, "tunnelScene", keysOf<tunnelShotAt>},
-    {110150, 131027, bitmapScene, "bitmapScene", keysOf<stepBitmap>},
-}};
+const std::array<TimelineRow, 10> DemoTimeline = timelineRows();
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "base/scene_time.h"
 #include "presentation/cut_keys.h"
 #include "presentation/frame_dependent_state.h"
+#include "sequence/running_order.h"
 
 // One scene of the running order: called with the absolute scene time t for
 // every frame with lower < t < upper (both bounds exclusive, unsigned), and
@@ -17,20 +18,15 @@ void sceneOfT(SceneTime t, FrameDependentState&) {
     scene(t);
 }
 
-// What a row's scene shows at t, as far as cuts go: its shot's cut keys.
-// Advances frames as a frame drawn at t would, drawing nothing.
-using ShotKeysFunction = CutKeys (*)(SceneTime t, FrameDependentState& frames);
-
 struct TimelineRow {
     SceneTime lower;
     SceneTime upper;
     SceneFunction scene;
     const char* name;
-    ShotKeysFunction shotKeys;
 };
 
-// The whole running order, tested and drawn in this order. Only the credits
-// and the first twist window overlap (10125 < t < 10651).
+// The whole running order with its scenes: the windows of demoWindows, tested
+// and drawn in that order.
 extern const std::array<TimelineRow, 10> DemoTimeline;
 
 constexpr bool rowRuns(const TimelineRow& row, SceneTime t) {

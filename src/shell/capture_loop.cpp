@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "capture/capture_schedule.h"
+#include "capture/frame_writer.h"
 #include "platform/interrupt.h"
 #include "platform/program_directory.h"
 #include "platform/signal_name.h"
 #include "platform/window.h"
 #include "sequence/timeline.h"
-#include "shell/capture_schedule.h"
-#include "shell/frame_writer.h"
 #include "shell/main_loop.h"
 
 namespace {

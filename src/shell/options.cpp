@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "shell/video_output.h"
+#include "capture/video_output.h"
 
 // The project's version, given by the build (CMake's project version); a
 // build that gives none still says which program it is.
