@@ -54,11 +54,21 @@ target_link_options(velmorra PRIVATE
   --preload-file "${VELMORRA_DATA_DIR}@/data")
 set_target_properties(velmorra PROPERTIES SUFFIX ".js")
 
-# The page, the loading picture it shows while the package downloads, and its
-# icon, copied again whenever one of them changes.
-set(page_files)
-foreach(pair IN ITEMS "${PROJECT_SOURCE_DIR}/web/index.html|index.html"
-                      "${VELMORRA_DATA_DIR}/loading.jpg|loading.jpg"
+# The page, the loading picture it shows while the package downloads, its
+# icon and the picture a shared link shows (the demo's title card), copied
+# again whenever one of them changes. The page itself is written at configure
+# time with the address it is published at, which link previews need in
+# front of the picture's name.
+set(VELMORRA_PAGE_URL "" CACHE STRING
+    "The address the page is published at, ending in /, for link previews (empty: relative)")
+if(VELMORRA_PAGE_URL AND NOT VELMORRA_PAGE_URL MATCHES "^https?://.*/$")
+  message(FATAL_ERROR "VELMORRA_PAGE_URL must be an http:// or https:// address ending in /")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html
+               @ONLY)
+set(page_files ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+foreach(pair IN ITEMS "${VELMORRA_DATA_DIR}/loading.jpg|loading.jpg"
+                      "${VELMORRA_DATA_DIR}/pause1.jpg|preview.jpg"
                       "${VELMORRA_FAVICON}|favicon.png")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 from)

@@ -7,9 +7,11 @@
 # below leaves them to one platform.
 
 # Every platform: the effects, the timeline, the scenes' GL, the sound's
-# decoding, the shell's loops and the capture's schedule.
+# decoding, the frame loop, the shell and the capture's schedule.
 set(VELMORRA_SOURCES_ALL
   base/render_config.cpp
+  capture/capture_loop.cpp
+  capture/capture_options.cpp
   capture/capture_schedule.cpp
   capture/video_output.cpp
   effects/bitmap_environment.cpp
@@ -24,6 +26,8 @@ set(VELMORRA_SOURCES_ALL
   effects/tunnel_shots.cpp
   effects/twist.cpp
   effects/twist_shots.cpp
+  frames/frame_loop.cpp
+  frames/frame_stats.cpp
   gfx/fog.cpp
   gfx/gl_state.cpp
   gfx/projection.cpp
@@ -32,6 +36,7 @@ set(VELMORRA_SOURCES_ALL
   media/jpeg.cpp
   media/texture.cpp
   platform/clock.cpp
+  platform/demo_clock.cpp
   platform/file_opening.cpp
   platform/gl_extension_pointers.cpp
   platform/library_warnings.cpp
@@ -48,12 +53,9 @@ set(VELMORRA_SOURCES_ALL
   sequence/effect_builds.cpp
   sequence/running_order.cpp
   sequence/timeline.cpp
-  shell/capture_loop.cpp
-  shell/demo_clock.cpp
   shell/demo_context.cpp
   shell/entry.cpp
   shell/frame_lead.cpp
-  shell/frame_stats.cpp
   shell/heard_music_clock.cpp
   shell/live_clock.cpp
   shell/main_loop.cpp
@@ -133,8 +135,8 @@ set(VELMORRA_SOURCES_WINDOWS
 
 # The entry points, outside the core library the tests link: Windows' reads
 # its command line as UTF-16.
-set(VELMORRA_ENTRY_POSIX shell/main.cpp)
-set(VELMORRA_ENTRY_WINDOWS shell/main_win.cpp)
+set(VELMORRA_ENTRY_POSIX platform/main.cpp)
+set(VELMORRA_ENTRY_WINDOWS platform/main_win.cpp)
 
 # Which lists each platform builds.
 set(VELMORRA_LISTS_linux ALL POSIX NATIVE LINUX)

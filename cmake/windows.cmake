@@ -19,7 +19,7 @@ target_link_libraries(velmorra_core PUBLIC SDL2::SDL2-static SDL2_mixer::SDL2_mi
                                            JPEG::JPEG PNG::PNG ZLIB::ZLIB OpenGL::GL OpenGL::GLU ole32)
 
 set_target_properties(velmorra PROPERTIES WIN32_EXECUTABLE ON)
-# SDL_MAIN_HANDLED: the entry point is our own main (shell/main_win.cpp),
+# SDL_MAIN_HANDLED: the entry point is our own main (platform/main_win.cpp),
 # which reads the command line as UTF-16. __USE_MINGW_ANSI_STDIO: mingw's own
 # C99 printf family, which knows %zu and friends (msvcrt's does not).
 target_compile_definitions(velmorra_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE
@@ -27,7 +27,7 @@ target_compile_definitions(velmorra_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX UNI
 # frame_stats.cpp checks its formats with the "printf" archetype, which GCC
 # reads as msvcrt's on Windows (no %zu) although the C99 printf above is the
 # one called; the Linux build checks those formats.
-set_source_files_properties(src/shell/frame_stats.cpp PROPERTIES COMPILE_OPTIONS -Wno-format)
+set_source_files_properties(src/frames/frame_stats.cpp PROPERTIES COMPILE_OPTIONS -Wno-format)
 # Everything static, the C and C++ runtimes and winpthread included: the
 # program imports only Windows' own DLLs. No symbols (-s): a third of the size.
 target_link_options(velmorra PRIVATE -static -static-libgcc -static-libstdc++ -s)

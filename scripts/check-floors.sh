@@ -3,7 +3,7 @@
 # and fails when the includes go round in a circle or a folder includes one
 # on a floor above its own. The floors, top to bottom:
 #
-#   shell > capture > sequence > effects > presentation > gfx > media, sound > platform > base
+#   shell > capture > frames > sequence > effects > presentation > gfx > media, sound > platform > base
 #
 # A folder may include any folder on a lower floor; media and sound share a
 # floor, and sound may read files through media but not the other way round.
@@ -14,7 +14,7 @@
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)"
 
-floors=(shell capture sequence effects presentation gfx sound media platform base)
+floors=(shell capture frames sequence effects presentation gfx sound media platform base)
 
 rank() {
   local i

@@ -12,7 +12,9 @@
 #
 # The media come from the native build's generator (build/data), brought up
 # to date first. VELMORRA_WEB_CACHE moves the library cache; VELMORRA_JOBS
-# sets the build's parallelism (default 2).
+# sets the build's parallelism (default 2); VELMORRA_PAGE_URL, the address the
+# page is published at (ending in /), gives link previews the picture's full
+# address.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${VELMORRA_JOBS:-2}"
@@ -49,11 +51,11 @@ fi
 
 native_media
 cmake_dir="$root/build-web-cmake"
-build_preset browser "$cmake_dir" "$libs"
+build_preset browser "$cmake_dir" "$libs" ${VELMORRA_PAGE_URL:+"-DVELMORRA_PAGE_URL=$VELMORRA_PAGE_URL"}
 
 out="$root/build-web"
 rm -rf "$out"
 mkdir -p "$out"
-cp "$cmake_dir"/{index.html,loading.jpg,favicon.png,velmorra.js,velmorra.wasm,velmorra.data} "$out/"
+cp "$cmake_dir"/{index.html,loading.jpg,preview.jpg,favicon.png,velmorra.js,velmorra.wasm,velmorra.data} "$out/"
 echo "velmorra-web: the page is in $out"
 echo "velmorra-web: serve it with: python3 -m http.server -d $out   (then open http://localhost:8000/)"

@@ -117,9 +117,14 @@ TEST(CaptureFaultsBinary, EveryFaultEndsWithItsCodeItsMessageAndNoDataLost) {
          "velmorra: a video cannot be 641x481: its width and height must be even", "out.mp4",
          Output::Untouched, 0},
         {"--force and then a signal before any frame leave the earlier file",
+         // Frames before --from cost no drawing, so the signal comes while the
+         // pictures after the first (missing) one still load.
          "touch started; exec /usr/bin/ffmpeg \"$@\"",
-         "echo x > out.mp4; $V --capture=out.mp4 --force --from=120000" + small +
-             " & p=$!; while [ ! -e started ]; do sleep 0.05; done; kill -TERM $p; wait $p",
+         "cp " VELMORRA_BUILD_DIR "/data/*.jpg data/; rm data/loading.jpg; echo x > out.mp4; "
+         "$V --capture=out.mp4 --force --from=120000" +
+             small +
+             " 2>err & p=$!; until grep -q 'Error loading' err; do sleep 0.01; done; "
+             "kill -TERM $p; wait $p; r=$?; cat err >&2; exit $r",
          128 + SIGTERM, "velmorra: capture interrupted by SIGTERM at the start", "out.mp4",
          Output::Untouched, 0},
         {"two PNG runs on one directory: one is refused", "",

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "gfx/gl_state.h"
+#include "platform/demo_clock.h"
 #include "platform/program_directory.h"
 #include "platform/window.h"
-#include "shell/demo_clock.h"
 
 namespace {
 

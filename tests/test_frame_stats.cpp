@@ -5,7 +5,7 @@
 #include <numeric>
 #include <random>
 
-#include "shell/frame_stats.h"
+#include "frames/frame_stats.h"
 
 namespace {
 

@@ -42,18 +42,21 @@ export async function serveDirectory(root, untyped = [], missing = []) {
 }
 
 export class Browser {
-  // Starts Chromium with a fresh profile. extraFlags go after the defaults.
+  // Starts Chromium with a fresh profile. extraFlags go after the defaults
+  // and replace those of the same name.
   static async launch(extraFlags = []) {
     const profile = mkdtempSync(join(tmpdir(), "velmorra-chromium-"));
     const binary = process.env.CHROMIUM || "chromium";
-    const flags = [
+    const named = (flag) => flag.split("=")[0];
+    const defaults = [
       "--headless", "--no-sandbox", "--disable-gpu", "--use-angle=swiftshader",
       "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
       "--autoplay-policy=no-user-gesture-required", "--mute-audio",
-      `--user-data-dir=${profile}`, "--remote-debugging-pipe", ...extraFlags, "about:blank",
-    ];
+    ].filter((flag) => !extraFlags.some((extra) => named(extra) === named(flag)));
+    const flags = [...defaults, `--user-data-dir=${profile}`, "--remote-debugging-pipe",
+                   ...extraFlags, "about:blank"];
     const child = spawn(binary, flags, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     const browser = new Browser(child, profile);
     await browser.attach();

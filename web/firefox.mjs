@@ -11,9 +11,15 @@ import { join } from "node:path";
 import { Browser } from "./chromium.mjs";
 
 // Sound may start without a click, as Chromium's autoplay flag allows, and
-// is silent; nothing on start-up goes to the network.
+// is silent, played to Firefox's stand-in output (the private X server comes
+// with no sound server); fullscreen takes the page at once without resizing
+// the window; nothing on start-up goes to the network.
 const preferences = {
   "media.autoplay.default": 0,
+  "media.cubeb.force_mock_context": true,
+  "full-screen-api.ignore-widgets": true,
+  "full-screen-api.transition-duration.enter": "0 0",
+  "full-screen-api.transition-duration.leave": "0 0",
   "media.autoplay.blocking_policy": 0,
   "media.volume_scale": "0.0",
   "browser.shell.checkDefaultBrowser": false,
@@ -46,13 +52,15 @@ function firstMatch(child, stream, pattern, timeoutMs, what) {
 }
 
 export class Firefox {
-  static async launch() {
+  // Starts Firefox with a fresh profile; extraPreferences go over the
+  // defaults.
+  static async launch(extraPreferences = {}) {
     if (typeof WebSocket === "undefined") throw new Error("this node has no WebSocket");
     const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
                                 "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
     const [, display] = await firstMatch(xvfb, xvfb.stdio[3], /(\d+)\n/, 20000, "Xvfb");
     const profile = mkdtempSync(join(tmpdir(), "velmorra-firefox-"));
-    writeFileSync(join(profile, "user.js"), Object.entries(preferences)
+    writeFileSync(join(profile, "user.js"), Object.entries({ ...preferences, ...extraPreferences })
       .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`)
       .join(""));
     const binary = process.env.FIREFOX || "firefox-esr";
@@ -127,6 +135,22 @@ export class Firefox {
         handler(text, { warn: "warning", debug: "log" }[level] ?? level);
       }
     });
+  }
+
+  // A click at (x, y) or a key press, as the user's own.
+  async click(x, y) {
+    await this.send("input.performActions", { context: this.context, actions: [{
+      type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
+      actions: [{ type: "pointerMove", x: Math.round(x), y: Math.round(y) },
+                { type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }],
+    }] });
+  }
+  async press(key) {
+    const value = { Escape: "\uE00C" }[key] ?? key;
+    await this.send("input.performActions", { context: this.context, actions: [{
+      type: "key", id: "keyboard",
+      actions: [{ type: "keyDown", value }, { type: "keyUp", value }],
+    }] });
   }
 
   // Opens url in a viewport of width x height CSS pixels at one device pixel

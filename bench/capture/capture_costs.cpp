@@ -21,9 +21,9 @@
 
 #include "base/render_config.h"
 #include "capture/capture_schedule.h"
+#include "frames/frame_stats.h"
 #include "platform/window.h"
 #include "sequence/timeline.h"
-#include "shell/frame_stats.h"
 #include "support/headless_demo.h"
 
 namespace {

@@ -34,9 +34,9 @@
 #include <vector>
 
 #include "base/render_config.h"
+#include "frames/frame_stats.h"
 #include "platform/window.h"
 #include "sequence/timeline.h"
-#include "shell/frame_stats.h"
 #include "support/headless_demo.h"
 
 extern "C" {

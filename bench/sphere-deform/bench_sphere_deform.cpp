@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "base/render_config.h"
+#include "frames/frame_stats.h"
 #include "gfx/sphere.h"
 #include "platform/window.h"
-#include "shell/frame_stats.h"
 #include "support/headless_demo.h"
 
 namespace {

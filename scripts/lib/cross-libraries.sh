@@ -96,17 +96,19 @@ native_media() {
 }
 
 # Configures and builds the platform's preset into its build directory $2
-# with the cached libraries $3. A build directory configured from another
+# with the cached libraries $3; the rest of the arguments are further cache
+# settings for the configure. A build directory configured from another
 # source directory (an older checkout's web/ or win/ project) is configured
 # afresh, since CMake refuses to reuse it.
 build_preset() {
   local preset="$1" dir="$2" libraries="$3"
+  shift 3
   if [[ -f "$dir/CMakeCache.txt" ]] &&
     ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$dir/CMakeCache.txt"; then
     rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
   fi
   cd "$root"
-  cmake --preset "$preset" -DVELMORRA_LIBRARIES="$libraries" \
+  cmake --preset "$preset" -DVELMORRA_LIBRARIES="$libraries" "$@" \
     ${CMAKE_C_COMPILER_LAUNCHER:+-DCMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
     ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
     >/dev/null

@@ -18,6 +18,8 @@ struct CutoutFiles {
 
 inline constexpr const char* loadingPicture = "data/loading.jpg";
 inline constexpr const char* music = "data/music.mp3";
+// The window's icon, for window managers that show one.
+inline constexpr const char* windowIcon = "data/icon.bmp";
 
 // The overlay catalogue's pictures, group by group in the order they load.
 inline constexpr CutoutFiles sphereOverlay = {"data/sphereoverlay.jpg",

@@ -20,3 +20,31 @@ struct CaptureOptions {
     // earlier frames are removed first. Without it either is refused.
     bool force = false;
 };
+
+// One valued option as typed ("--size=WxH", or "--size" and the next
+// argument), kept whole so a message can quote it, and its value.
+struct TypedOption {
+    std::string typed;
+    std::string value;
+};
+
+// The capture's options as typed on the command line: each valued one's
+// arguments in order, and --force.
+struct TypedCaptureOptions {
+    std::vector<TypedOption> capture, fps, from, to, shots;
+    bool force = false;
+};
+
+// "cannot read option 'TYPED'", the refusal of a value that cannot be read.
+std::string unreadableOption(const std::string& typed);
+
+// Reads the capture's own values into capture: the last of each counts, and
+// every --shots list adds to the shots. Returns the refusal of the first
+// value that cannot be read, or "".
+std::string readCaptureValues(const TypedCaptureOptions& line, CaptureOptions& capture);
+
+// The refusals that weigh the capture's values against each other, the
+// demo's length and the frame size (width x height), once each is read: ""
+// when they go together.
+std::string judgeCaptureRange(const TypedCaptureOptions& line, const CaptureOptions& capture,
+                              int width, int height);

@@ -11,7 +11,7 @@ CaptureSchedule::Frame CaptureSchedule::next() {
     const SceneTime fixed = fixedTime(frameIndex);
     if (nextShot < shots.size() && shots[nextShot] < fixed) {
         lastTime = shots[nextShot++];
-        return {lastTime, true};
+        return {lastTime, true, true};
     }
     ++frameIndex;
     lastTime = fixed;
@@ -20,9 +20,10 @@ CaptureSchedule::Frame CaptureSchedule::next() {
         if (isShot) {
             ++nextShot;
         }
-        return {fixed, isShot};
+        return {fixed, isShot, isShot};
     }
-    return {fixed, fixed >= from && (!to || fixed <= *to)};
+    const bool written = fixed >= from && (!to || fixed <= *to);
+    return {fixed, written, written};
 }
 
 bool CaptureSchedule::finished() const {

@@ -4,23 +4,22 @@
 #include <cstdint>
 
 #include "capture/capture_options.h"
+#include "frames/frame_loop.h"
 
 // Decides, frame by frame, which scene time an offline capture draws and
 // whether that frame is written. Frame k falls at floor(k * 1000 / fps); a shot
 // between two fixed-step frames is drawn as one extra frame at its own time.
-class CaptureSchedule {
+// Only the frames written are seen. The capture's frame clock.
+class CaptureSchedule : public FrameClock {
 public:
-    struct Frame {
-        SceneTime time;
-        bool write;
-    };
+    using Frame = ::Frame;
 
     explicit CaptureSchedule(const CaptureOptions& options);
 
-    Frame next();
+    Frame next() override;
 
     // True once nothing more would be written: past --to, or every shot taken.
-    bool finished() const;
+    bool finished() const override;
 
     size_t shotsLeft() const { return shots.size() - nextShot; }
 

@@ -28,3 +28,8 @@ int caughtSignal();
 // of the last one counted is a copy of that request (a supervisor that signals
 // the process and then its group) and is not counted.
 int caughtSignalCount();
+
+// The exit code of a run ended by a caught signal.
+constexpr int interruptedExitCode(int signalNumber) {
+    return 128 + signalNumber;
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/media_names.h"
 #include "platform/message.h"
 #include "platform/program_directory.h"
 #include "platform/sdl_window.h"
@@ -230,7 +231,7 @@ Opening openWindow(const RenderConfig& config, Covering covering, SDL_DisplayMod
 // The demo's own icon, made by the media generator; without it the window
 // manager's default stays.
 void showIcon() {
-    SDL_Surface* icon = SDL_LoadBMP(dataPath("data/icon.bmp").c_str());
+    SDL_Surface* icon = SDL_LoadBMP(dataPath(media::windowIcon).c_str());
     if (icon != nullptr) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);

@@ -28,3 +28,11 @@ const std::array<ShotKeysFunction, 10> demoShotKeys = {
     keysOf<soyaShotAt>,    keysOf<twistRoomShotAt>, keysOf<stepBox>,           keysOf<stepSpheres>,
     keysOf<tunnelShotAt>,  keysOf<stepBitmap>,
 };
+
+void stepFrame(SceneTime t, FrameDependentState& frames) {
+    for (size_t row = 0; row < demoWindows.size(); ++row) {
+        if (windowHolds(demoWindows[row], t)) {
+            demoShotKeys[row](t, frames);
+        }
+    }
+}

@@ -44,3 +44,6 @@ using ShotKeysFunction = CutKeys (*)(SceneTime t, FrameDependentState& frames);
 
 // Each window's shot keys, in the order of demoWindows.
 extern const std::array<ShotKeysFunction, 10> demoShotKeys;
+
+// Advances `frames` as a frame drawn at t advances them, drawing nothing.
+void stepFrame(SceneTime t, FrameDependentState& frames);

@@ -8,6 +8,7 @@
 #include "effects/spike.h"
 #include "effects/tunnel.h"
 #include "effects/twist.h"
+#include "gfx/sphere.h"
 #include "presentation/overlay_catalogue.h"
 #include "presentation/overlay_scenes.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 // The held values the demo's frames leave, from one frame to the next.
 FrameDependentState playedFrames;
+// Skipped frames step the record of the sphere table's shape, not the table;
+// the next drawn frame makes the table match the record.
+bool sphereTableBehind = false;
 
 // Each window's scene, in the order of demoWindows.
 constexpr std::array<SceneFunction, 10> demoScenes = {
@@ -58,6 +62,10 @@ void noiseOverlay(SceneTime t) {
 }  // namespace
 
 void renderFrame(SceneTime t) {
+    if (sphereTableBehind) {
+        shapeSphereTable(playedFrames.sphereTable);
+        sphereTableBehind = false;
+    }
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const TimelineRow& row : DemoTimeline) {
@@ -66,4 +74,9 @@ void renderFrame(SceneTime t) {
         }
     }
     noiseOverlay(t);
+}
+
+void skipFrame(SceneTime t) {
+    stepFrame(t, playedFrames);
+    sphereTableBehind = true;
 }

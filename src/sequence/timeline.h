@@ -43,3 +43,9 @@ constexpr int noisePictureIndex(SceneTime t) {
 // window holds t, and lays the grain over it. Allocates nothing. The held
 // values the scenes read and advance are the timeline's own.
 void renderFrame(SceneTime t);
+
+// Advances the timeline's held values as renderFrame(t) would, drawing
+// nothing: frames nobody sees (a capture's run-up to its first written frame)
+// cost no drawing, and the frames drawn after them are the same as if every
+// one had been drawn.
+void skipFrame(SceneTime t);

@@ -1,18 +1,17 @@
-#include "shell/entry.h"
-
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "capture/capture_loop.h"
+#include "frames/frame_stats.h"
 #include "platform/interrupt.h"
 #include "platform/message.h"
 #include "platform/program_directory.h"
+#include "platform/program_entry.h"
 #include "platform/window.h"
-#include "shell/capture_loop.h"
 #include "shell/demo_context.h"
-#include "shell/frame_stats.h"
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/startup.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/scene_time.h"
-#include "shell/demo_clock.h"
+#include "platform/demo_clock.h"
 #include "shell/frame_lead.h"
 #include "shell/heard_music_clock.h"
 #include "shell/music_clock.h"

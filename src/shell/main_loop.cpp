@@ -1,31 +1,42 @@
 #include "shell/main_loop.h"
 
+#include "frames/frame_loop.h"
 #include "platform/interrupt.h"
 #include "platform/window.h"
-#include "sequence/timeline.h"
 
-int interruptedExitCode(int signalNumber) {
-    return 128 + signalNumber;
-}
+namespace {
+
+// The first frame is drawn at 0, every later one at the clock's reading.
+class PlayClock : public FrameClock {
+public:
+    explicit PlayClock(LiveClock& clock) : clock(clock) {}
+
+    Frame next() override {
+        const SceneTime t = started ? clock.read() : 0;
+        started = true;
+        return {t, false, true};
+    }
+
+private:
+    LiveClock& clock;
+    bool started = false;
+};
+
+class ScreenSink : public FrameSink {
+public:
+    bool take(const Frame&) override {
+        presentFrame();
+        return true;
+    }
+};
+
+}  // namespace
 
 int runMainLoop(LiveClock& clock, FrameStats* stats) {
     clock.start();
-    if (stats != nullptr) {
-        stats->start();
-    }
-    SceneTime t = 0;
     hideCursor();
-    // An Escape during start-up: nothing is drawn.
-    bool going = lastKey != escapeKey;
-    while (going) {
-        renderFrame(t);
-        presentFrame();
-        if (stats != nullptr) {
-            stats->framePresented(t);
-        }
-        // The first frame drawn after the end is the last one.
-        going = t <= demoEndTime && lastKey != escapeKey && caughtSignal() == 0;
-        t = clock.read();
-    }
+    PlayClock times(clock);
+    ScreenSink screen;
+    runFrameLoop(times, screen, stats);
     return caughtSignal() != 0 ? interruptedExitCode(caughtSignal()) : 0;
 }

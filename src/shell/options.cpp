@@ -6,8 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "capture/video_output.h"
-
 // The project's version, given by the build (CMake's project version); a
 // build that gives none still says which program it is.
 #ifndef VELMORRA_VERSION
@@ -58,7 +56,8 @@ const char* const usageText =
     "                 frame, named by its time (061500.png); other suffixes (.avi, .png,\n"
     "                 ...) are refused\n"
     "  --fps=N        frames per second (default 60)\n"
-    "  --from=MS      write no frame before this time (earlier frames are still drawn)\n"
+    "  --from=MS      write no frame before this time; earlier frames are stepped without\n"
+    "                 drawing, and the frames written match those of a whole capture\n"
     "  --to=MS        write no frame after this time and stop there\n"
     "  --shots=MS,..  write only these times (not with --from or --to)\n"
     "  --force        replace an existing output file, or the earlier frames of a PNG\n"
@@ -73,14 +72,6 @@ const char* const usageText =
     "128+N ended by signal N.\n";
 
 namespace {
-
-bool parseUnsigned(std::string_view text, uint32_t& value) {
-    if (text.empty()) {
-        return false;
-    }
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
 
 enum class SizeReading { Read, Malformed, OutOfRange };
 
@@ -121,43 +112,17 @@ SizeReading parseSize(std::string_view text, int& width, int& height) {
     return SizeReading::Read;
 }
 
-bool parseShots(std::string_view text, std::vector<SceneTime>& shots) {
-    while (!text.empty()) {
-        size_t comma = text.find(',');
-        uint32_t shot = 0;
-        if (!parseUnsigned(text.substr(0, comma), shot)) {
-            return false;
-        }
-        shots.push_back(shot);
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(comma + 1);
-    }
-    std::sort(shots.begin(), shots.end());
-    shots.erase(std::unique(shots.begin(), shots.end()), shots.end());
-    return !shots.empty();
-}
-
 }  // namespace
 
 namespace {
 
-// One valued option as typed ("--size=WxH", or "--size" and the next
-// argument), kept whole so a message can quote it, and its value.
-struct Given {
-    std::string typed;
-    std::string value;
-};
-
 // The command line as typed, before anything in it is judged: the letter
 // words, each valued option's arguments in order, and the flags.
-struct CommandLine {
+struct CommandLine : TypedCaptureOptions {
     std::vector<std::string> letters;
-    std::vector<Given> capture, fps, from, to, shots, size, avOffset, fullscreen;
+    std::vector<TypedOption> size, avOffset, fullscreen;
     bool help = false;
     bool version = false;
-    bool force = false;
     bool stats = false;
     bool stretch = false;
     std::string unknown;  // the refusal of the first argument that names no option
@@ -166,7 +131,7 @@ struct CommandLine {
 // An option either takes a value (values) or stands alone (flag).
 struct LongOption {
     std::string_view name;
-    std::vector<Given> CommandLine::*values;
+    std::vector<TypedOption> CommandLine::*values;
     bool CommandLine::*flag;
 };
 
@@ -237,25 +202,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     return line;
 }
 
-std::string unreadable(const std::string& argument) {
-    return "cannot read option '" + argument + "'";
-}
-
-// Reads every value of a numeric option; the last one counts. Returns the
-// refusal of the first that is not a number within [lowest, highest].
-std::string judgeNumbers(const std::vector<Given>& arguments, uint32_t lowest, uint32_t highest,
-                         uint32_t& value) {
-    for (const Given& argument : arguments) {
-        if (!parseUnsigned(argument.value, value) || value < lowest || value > highest) {
-            return unreadable(argument.typed);
-        }
-    }
-    return {};
-}
-
 // Whole milliseconds, with an optional sign, within the offset's range.
-std::string judgeAvOffset(const std::vector<Given>& arguments, int& offsetMs) {
-    for (const Given& argument : arguments) {
+std::string judgeAvOffset(const std::vector<TypedOption>& arguments, int& offsetMs) {
+    for (const TypedOption& argument : arguments) {
         std::string_view text = argument.value;
         if (!text.empty() && text.front() == '+') {
             text.remove_prefix(1);
@@ -275,9 +224,9 @@ std::string judgeAvOffset(const std::vector<Given>& arguments, int& offsetMs) {
     return {};
 }
 
-std::string judgeSizes(const std::vector<Given>& arguments,
+std::string judgeSizes(const std::vector<TypedOption>& arguments,
                        std::optional<std::pair<int, int>>& size) {
-    for (const Given& argument : arguments) {
+    for (const TypedOption& argument : arguments) {
         int width = 0;
         int height = 0;
         const SizeReading reading = parseSize(argument.value, width, height);
@@ -287,7 +236,7 @@ std::string judgeSizes(const std::vector<Given>& arguments,
                    std::to_string(largestSide) + "x" + std::to_string(largestSide);
         }
         if (reading == SizeReading::Malformed) {
-            return unreadable(argument.typed);
+            return unreadableOption(argument.typed);
         }
         size = {width, height};
     }
@@ -296,66 +245,12 @@ std::string judgeSizes(const std::vector<Given>& arguments,
 
 // --fullscreen=desktop or --fullscreen=mode (the display switched to the
 // size, the default); the last one counts.
-std::string judgeFullscreen(const std::vector<Given>& arguments, bool& desktop) {
-    for (const Given& argument : arguments) {
+std::string judgeFullscreen(const std::vector<TypedOption>& arguments, bool& desktop) {
+    for (const TypedOption& argument : arguments) {
         if (argument.value != "desktop" && argument.value != "mode") {
-            return unreadable(argument.typed) + ": 'desktop' or 'mode'";
+            return unreadableOption(argument.typed) + ": 'desktop' or 'mode'";
         }
         desktop = argument.value == "desktop";
-    }
-    return {};
-}
-
-// The capture's own values; every --shots list adds to the shots.
-std::string judgeCaptureValues(const CommandLine& line, CaptureOptions& capture) {
-    for (const Given& argument : line.capture) {
-        capture.output = argument.value;
-        if (capture.output.empty()) {
-            return unreadable(argument.typed);
-        }
-        if (namesUnwritableFile(capture.output)) {
-            // Otherwise it would become a directory of PNG pictures by that name.
-            return "cannot capture to '" + capture.output + "': " + captureNamesText;
-        }
-    }
-    uint32_t fps = static_cast<uint32_t>(capture.fps);
-    uint32_t to = 0;
-    std::string refusal = judgeNumbers(line.fps, 1, 1000, fps);
-    if (refusal.empty()) {
-        refusal = judgeNumbers(line.from, 0, UINT32_MAX, capture.from);
-    }
-    if (refusal.empty()) {
-        refusal = judgeNumbers(line.to, 0, UINT32_MAX, to);
-    }
-    for (const Given& argument : line.shots) {
-        if (refusal.empty() && !parseShots(argument.value, capture.shots)) {
-            refusal = unreadable(argument.typed);
-        }
-    }
-    capture.fps = static_cast<int>(fps);
-    if (!line.to.empty()) {
-        capture.to = to;
-    }
-    return refusal;
-}
-
-// A video must suit ffmpeg and the yuv420p pictures every player takes, which
-// halve the colour resolution on both axes: an odd side is refused before
-// anything is drawn or removed, rather than padded into a picture of another
-// size than asked for.
-std::string judgeVideoSize(const std::string& output, const RenderConfig& config) {
-    if (!isVideoOutput(output)) {
-        return {};
-    }
-    const std::string size = std::to_string(config.width) + "x" + std::to_string(config.height);
-    if (!videoSizeFits(config.width, config.height)) {
-        return "a video cannot be " + size + ": " + videoSizeLimitText +
-               "; PNG pictures take any size";
-    }
-    if (config.width % 2 != 0 || config.height % 2 != 0) {
-        return "a video cannot be " + size + ": its width and height must be even (try " +
-               std::to_string(config.width & ~1) + "x" + std::to_string(config.height & ~1) +
-               "); PNG pictures take any size";
     }
     return {};
 }
@@ -389,24 +284,7 @@ std::string judgeCaptureTogether(const CommandLine& line, const CaptureOptions& 
     if (!line.fullscreen.empty()) {
         return "--fullscreen is for play: a capture opens no window";
     }
-    if (capture.to && *capture.to < capture.from) {
-        return "--to is earlier than --from";
-    }
-    if (capture.from > demoEndTime) {
-        // Nothing would be written: refused before any file is made.
-        return "--from=" + std::to_string(capture.from) + " lies after the end of the demo (" +
-               std::to_string(demoEndTime) + " ms)";
-    }
-    if (!line.shots.empty() && (!line.from.empty() || !line.to.empty())) {
-        // A shot is a time of its own: a range beside it would be ignored.
-        return "--shots cannot go with --from or --to";
-    }
-    if (!capture.shots.empty() && capture.shots.back() > demoEndTime) {
-        const auto late = std::upper_bound(capture.shots.begin(), capture.shots.end(), demoEndTime);
-        return "shot " + std::to_string(*late) + " lies after the end of the demo (" +
-               std::to_string(demoEndTime) + " ms)";
-    }
-    return judgeVideoSize(capture.output, config);
+    return judgeCaptureRange(line, capture, config.width, config.height);
 }
 
 }  // namespace
@@ -422,7 +300,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
     CaptureOptions capture;
     options.error = judgeSizes(line.size, size);
     if (options.error.empty()) {
-        options.error = judgeCaptureValues(line, capture);
+        options.error = readCaptureValues(line, capture);
     }
     if (options.error.empty()) {
         options.error = judgeAvOffset(line.avOffset, options.avOffsetMs);

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "base/media_names.h"
 #include "platform/window.h"
 #include "presentation/overlay_catalogue.h"
 #include "presentation/sprite.h"
@@ -18,7 +19,7 @@ MusicStream* music = nullptr;
 void showLoadingPicture() {
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    loadingPicture = new Sprite("data/loading.jpg");
+    loadingPicture = new Sprite(media::loadingPicture);
     loadingPicture->resetPlacement();
     loadingPicture->draw();
     // Makes the picture visible and handles one pending event, which may be
@@ -33,7 +34,7 @@ void startDemo() {
 
     // Opens the sound library and reads the whole file; a failure ends the
     // process here, before anything else is built.
-    music = new MusicStream("data/music.mp3");
+    music = new MusicStream(media::music);
 
     buildEffects();
     loadOverlayCatalogue();

@@ -4,9 +4,9 @@
 // here, and each frame read back at a chosen time must lie within 4 levels
 // (mean absolute difference over all channels) of the native capture of the
 // same time; neither browser may report a warning or an error meanwhile.
-// Then Chromium meets the page as a guest would: a size of another shape, a
-// size the program refuses, the end and playing again, the page opened from
-// disk.
+// Then both press the page's buttons on a desktop and a phone screen, and
+// Chromium meets the page as a guest would: a size of another shape, a size
+// the program refuses, the end and playing again, the page opened from disk.
 //
 //   node frames_match_native.mjs BUILD_WEB_DIR NATIVE_BINARY
 //
@@ -295,6 +295,51 @@ const pageCases = [
   },
 ];
 
+// The page's controls and link preview in each browser, as steps: press a
+// button once it shows, click at [x, y] or wait for an expression. Held: sound
+// waits for a click. Firefox denies fullscreen (its X server gives no focus).
+const shows = (id) => `((e) => e.getBoundingClientRect().width > 0 && ` +
+  `getComputedStyle(e).opacity === "1")(document.getElementById("${id}"))`;
+async function playSteps(browser, steps) {
+  for (const step of steps) {
+    if (Array.isArray(step)) {
+      await browser.click(...step);
+    } else if (/^\w+$/.test(step)) {
+      await browser.waitFor(shows(step), 60000, `the ${step} button`);
+      await browser.click(...await browser.evaluate(`((box) => [box.x + box.width / 2, ` +
+        `box.y + box.height / 2])(document.getElementById("${step}").getBoundingClientRect())`));
+    } else {
+      await browser.waitFor(step, 120000, step);
+    }
+  }
+}
+const playing = "window.velmorraProbe && velmorraProbe.frames >= 2";
+const previewServed = `(async (og) => { const picture = new Image();
+  picture.src = new URL(og("image"), location).href; await picture.decode();
+  return og("description").length > 40 && og("image:width") + "x" + og("image:height") ===
+         picture.naturalWidth + "x" + picture.naturalHeight;
+})((name) => document.querySelector('meta[property="og:' + name + '"]').content)`;
+const fills = (w, h, fit = Math.min(w, h * 4 / 3)) => `((box, gl) => gl.drawingBufferWidth * 3 ===
+  gl.drawingBufferHeight * 4 && Math.abs(box.width - ${fit}) + Math.abs(box.height - ${fit * 3 / 4})
+  < 1)(document.getElementById("canvas").getBoundingClientRect(), Module.ctx)`;
+const controlCases = [
+  { name: "the play button starts; a click shows the end button, which ends",
+    query: "?silent&size=320x240", clean: true,
+    steps: ["play", playing, [5, 5], "end", `${noteText}.includes("play it again")`] },
+  { name: "the fullscreen button starts the demo in fullscreen",
+    query: "?silent&size=320x240", clean: true,
+    steps: ["fullscreen", `${playing} && (navigator.userAgent.includes("Firefox") ? ` +
+            `${noteText}.includes("out of fullscreen") : !!document.fullscreenElement)`] },
+  { name: "sound held back: the hint, gone with it once pressed",
+    query: "?autoplay&size=320x240", script: "", held: true,
+    steps: ["hint", `!${shows("hint")} && Module.velmorraSound.heard().state === 1`] },
+  { name: "a shared link's description and preview, served beside the page",
+    query: "?silent", steps: [previewServed] },
+  ...[[390, 844], [844, 390]].map(([w, h]) => ({
+    name: `a ${w}x${h} phone screen: the picture 4:3 across its width or height`,
+    query: "?autoplay&silent", width: w, height: h, steps: [playing, fills(w, h)] })),
+];
+
 // Warnings and errors in the console. Chromium's deprecation reports go to
 // DevTools' issues, not to the console, and the stall is Chromium reading the canvas back to composite it
 // in software (headless, no GPU), which a page cannot avoid.
@@ -309,8 +354,15 @@ function consoleFaults(log) {
 const expected = nativeFrames();
 const server = await serveDirectory(webDir);
 let failed = 0;
-const engines = [["chromium", () => Browser.launch()]];
-if (process.env.VELMORRA_FIREFOX !== "0") engines.push(["firefox", () => Firefox.launch()]);
+// Case servers stay up to the end: a page may still ask one for a file.
+const servers = [server];
+// Each engine's launch, given whether sound must wait for a click.
+const engines = [["chromium", (held) => Browser.launch(
+  held ? ["--autoplay-policy=document-user-activation-required"] : [])]];
+if (process.env.VELMORRA_FIREFOX !== "0") {
+  engines.push(["firefox", (held) => Firefox.launch(
+    held ? { "media.autoplay.default": 1, "media.autoplay.block-webaudio": true } : {})]);
+}
 for (const [engine, launch] of engines) {
   const browser = await launch();
   let log = [];
@@ -321,18 +373,23 @@ for (const [engine, launch] of engines) {
       console.log(`FAIL ${engine} console: ${text}`);
       ++failed;
     }
-    if (engine !== "chromium") continue;
-    for (const pageCase of pageCases) {
+    for (const pageCase of engine === "chromium" ? [...controlCases, ...pageCases] : controlCases) {
       log = [];
       const caseServer = pageCase.server ? await pageCase.server() : server;
-      await browser.open(pageCase.url ?? caseServer.url + pageCase.query, width, height,
-                         pageCase.script ?? pageClock);
-      let fault = await pageCase.check(browser, caseServer).then(() => "", (e) => e.message);
-      if (caseServer !== server) caseServer.close();
+      const caseBrowser = pageCase.held ? await launch(true) : browser;
+      await caseBrowser.open(pageCase.url ?? caseServer.url + pageCase.query,
+                             pageCase.width ?? width, pageCase.height ?? height,
+                             pageCase.script ?? pageClock);
+      const checked = pageCase.steps ? playSteps(caseBrowser, pageCase.steps)
+        : pageCase.check(caseBrowser, caseServer);
+      let fault = await checked.then(() => "", (e) => e.message);
+      if (caseServer !== server) servers.push(caseServer);
+      if (caseBrowser !== browser) await caseBrowser.close();
       if (!fault && pageCase.clean) {
         fault = consoleFaults(log).map(({ text }) => "console: " + text).join("; ");
       }
-      console.log(`${fault ? "FAIL" : "ok  "} ${pageCase.name}${fault ? ": " + fault : ""}`);
+      console.log(`${fault ? "FAIL" : "ok  "} ${engine}: ${pageCase.name}` +
+                  (fault ? ": " + fault : ""));
       if (fault) ++failed;
     }
   } catch (error) {
@@ -342,6 +399,6 @@ for (const [engine, launch] of engines) {
     await browser.close();
   }
 }
-server.close();
+for (const each of servers) each.close();
 console.log(failed === 0 ? "all passed" : `${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

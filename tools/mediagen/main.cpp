@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!writeWindowIcon(dir + "/icon.bmp", error)) {
+    if (!writeWindowIcon(dir + "/" + std::string(media::fileInData(media::windowIcon)), error)) {
         std::fprintf(stderr, "mediagen: %s\n", error.c_str());
         return 1;
     }

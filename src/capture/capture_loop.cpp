@@ -1,4 +1,4 @@
-#include "shell/capture_loop.h"
+#include "capture/capture_loop.h"
 
 #include <unistd.h>
 
@@ -9,12 +9,11 @@
 
 #include "capture/capture_schedule.h"
 #include "capture/frame_writer.h"
+#include "frames/frame_loop.h"
 #include "platform/interrupt.h"
 #include "platform/program_directory.h"
 #include "platform/signal_name.h"
 #include "platform/window.h"
-#include "sequence/timeline.h"
-#include "shell/main_loop.h"
 
 namespace {
 
@@ -52,6 +51,45 @@ std::string interruptedMessage(const CaptureOptions& options, std::optional<Scen
     return head + options.output + " holds the frames up to there";
 }
 
+// Reads back the frames the schedule keeps and hands them to the writer;
+// shows them, and on a terminal how far the capture has come.
+class CaptureSink : public FrameSink {
+public:
+    CaptureSink(const CaptureOptions& options, FrameWriter& writer, std::string& message)
+        : options(options), writer(writer), message(message) {}
+
+    bool take(const Frame& frame) override {
+        last = frame.time;
+        if (frame.write) {
+            readBackBuffer(options.width, options.height, pixels);
+            if (!writer.write(frame.time, pixels, message)) {
+                writeFailed = caughtSignal() == 0;
+                return false;
+            }
+            lastWritten = frame.time;
+        }
+        if (frame.seen) {
+            presentFrame();
+        }
+        if (progress && ++frames % 30 == 0) {
+            showProgress(frame.time, options, false);
+        }
+        return true;
+    }
+
+    const bool progress = isatty(STDERR_FILENO) != 0;
+    SceneTime last = 0;
+    std::optional<SceneTime> lastWritten;
+    bool writeFailed = false;
+
+private:
+    const CaptureOptions& options;
+    FrameWriter& writer;
+    std::string& message;
+    std::vector<uint8_t> pixels;
+    unsigned frames = 0;
+};
+
 }  // namespace
 
 int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string& message) {
@@ -59,61 +97,29 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     if (!writer->open(message)) {
         return 1;
     }
-    const bool progress = isatty(STDERR_FILENO) != 0;
     CaptureSchedule schedule(options);
-    std::vector<uint8_t> pixels;
-    SceneTime t = 0;
-    std::optional<SceneTime> lastWritten;
-    unsigned frames = 0;
-    bool writeFailed = false;
-    bool completed = false;  // every frame asked for was handed to the writer
-    if (stats != nullptr) {
-        stats->start();
-    }
-    // At least one frame is drawn, even for --to=0.
-    bool going = lastKey != escapeKey && caughtSignal() == 0;
-    while (going) {
-        CaptureSchedule::Frame frame = schedule.next();
-        t = frame.time;
-        renderFrame(t);
-        if (frame.write) {
-            readBackBuffer(options.width, options.height, pixels);
-            if (!writer->write(t, pixels, message)) {
-                writeFailed = caughtSignal() == 0;
-                break;
-            }
-            lastWritten = t;
-        }
-        presentFrame();
-        if (stats != nullptr) {
-            stats->framePresented(t);
-        }
-        if (progress && ++frames % 30 == 0) {
-            showProgress(t, options, false);
-        }
-        // The first frame drawn after the end is the last one.
-        completed = t > demoEndTime || schedule.finished();
-        going = !completed && lastKey != escapeKey && caughtSignal() == 0;
-    }
-    if (progress) {
-        showProgress(t, options, true);
+    CaptureSink sink(options, *writer, message);
+    // Every frame asked for was handed to the writer.
+    const bool completed = runFrameLoop(schedule, sink, stats) == LoopEnd::LastFrame;
+    if (sink.progress) {
+        showProgress(sink.last, options, true);
     }
     std::string finishing;
     const bool finished = writer->finish(finishing);
     if (caughtSignal() != 0) {
-        message = interruptedMessage(options, lastWritten, completed, finished, finishing);
+        message = interruptedMessage(options, sink.lastWritten, completed, finished, finishing);
         return interruptedExitCode(caughtSignal());
     }
     if (!finished) {
         // The writer's last word names the failed write too.
         message = finishing;
-        if (!lastWritten && !writeFailed) {
+        if (!sink.lastWritten && !sink.writeFailed) {
             message += " (at " + std::to_string(options.fps) +
                        " fps no frame time lies within --from and --to)";
         }
         return 1;
     }
-    if (writeFailed) {
+    if (sink.writeFailed) {
         return 1;
     }
     if (schedule.shotsLeft() > 0) {

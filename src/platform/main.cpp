@@ -1,4 +1,4 @@
-#include "shell/entry.h"
+#include "platform/program_entry.h"
 
 int main(int argc, char** argv) {
     return demoMain(argc, argv);

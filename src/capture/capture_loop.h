@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/frame_stats.h"
-#include "shell/options.h"
+#include "capture/capture_options.h"
+#include "frames/frame_stats.h"
 
 // The demo drawn on a fixed frame step with no clock and no sound, writing
 // the frames to options.output. Returns the exit code: 0 when the capture is

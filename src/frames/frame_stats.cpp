@@ -1,4 +1,4 @@
-#include "shell/frame_stats.h"
+#include "frames/frame_stats.h"
 
 #include <algorithm>
 #include <cinttypes>

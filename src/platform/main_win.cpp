@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/console_win.h"
+#include "platform/program_entry.h"
 #include "platform/wide_text.h"
-#include "shell/entry.h"
 
 int main() {
     int count = 0;
