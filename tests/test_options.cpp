@@ -181,6 +181,14 @@ TEST(Options, EveryRefusalNamesItsReason) {
         {{"--capture", "y.MOV"}, "cannot capture to 'y.MOV'"},
         {{"--capture=shot.png"}, "cannot capture to 'shot.png'"},
         {{"--capture=a.Gif"}, "cannot capture to 'a.Gif'"},
+        // Each quality writes the one container made for it, and only a video.
+        {{"--capture=x.mp4", "--quality=best"},
+         "cannot read option '--quality=best': 'archive', 'share' or 'lossless'"},
+        {{"--capture=x.mkv", "--quality", "share"}, "'--quality share' makes an upload-ready .mp4"},
+        {{"--capture=x.webm", "--quality=share"}, "'--quality=share' makes an upload-ready .mp4"},
+        {{"--capture=x.mp4", "--quality=lossless"}, "'--quality=lossless' makes FFV1 in .mkv"},
+        {{"--capture=D", "--quality=archive"}, "'--quality=archive' is for a video"},
+        {{"--quality=share"}, "--quality needs --capture=OUT"},
     };
     for (const Refusal& r : refusals) {
         const std::string error = parseProgramOptions(r.arguments).error;
@@ -190,6 +198,9 @@ TEST(Options, EveryRefusalNamesItsReason) {
     // A video of the largest size a PNG run takes is refused, the PNG run is not.
     EXPECT_TRUE(parseProgramOptions({"--capture=x", "--size=16384x16384"}).error.empty());
     EXPECT_TRUE(parseProgramOptions({"--help"}).usageText);
+    EXPECT_EQ(parseProgramOptions({"--capture=x.mp4"}).capture->quality, CaptureQuality::Archive);
+    EXPECT_EQ(parseProgramOptions({"--capture=x.MKV", "--quality=lossless"}).capture->quality,
+              CaptureQuality::Lossless);
     EXPECT_EQ(parseProgramOptions({}).avOffsetMs, 0);
     EXPECT_EQ(parseProgramOptions({"--av-offset=-500"}).avOffsetMs, -500);
     EXPECT_EQ(parseProgramOptions({"w", "--av-offset=+35", "--av-offset=500"}).avOffsetMs, 500);

@@ -47,8 +47,8 @@ TEST(ScreensBinary, StatsCountEveryFrameACaptureDrawsAndTheScenesThatRanInIt) {
                                       headlessEnvironment());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     int written = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(frames)) {
-        ++written;
+    for (const auto& entry : fs::directory_iterator(frames)) {
+        written += entry.path().extension() == ".png";
     }
     EXPECT_EQ(written, 81);
 

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "capture/encoder_arguments.h"
 #include "capture/pipe_feeder.h"
+#include "support/process.h"
 
 namespace {
 
@@ -168,6 +172,79 @@ TEST(EncoderArguments, FollowTheOutputTypeTheRangeAndTheMusic) {
         const auto output = std::find(a.rbegin(), a.rend(), "-pix_fmt");
         ASSERT_NE(output, a.rend());
         EXPECT_EQ(*(output - 1), "yuv420p");
+    }
+    // An upload of 1080p60 is held to the 12 Mbit/s video sites ask for.
+    options.width = 1920;
+    options.height = 1080;
+    options.fps = 60;
+    options.quality = CaptureQuality::Share;
+    EXPECT_EQ(valueOf(encoderArguments(options, "x.mp4", "", false), "-maxrate"), "12000k");
+}
+
+// Each quality, and a PNG run, by the real binary: what ffprobe finds in the
+// output (or in the video ffmpeg makes from the PNG run's list), where the
+// MP4 index lies, and the progress and summary lines on a stderr that is no
+// terminal.
+TEST(CaptureQualities, MakeTheirContainersAndReportTheirProgress) {
+    const std::string directory = makeTemporaryDirectory("capture-qualities");
+    const Environment environment =
+        withVariable(headlessEnvironment(), "VELMORRA_PROGRESS_PERIOD_MS", "20");
+    const std::string probe =
+        "stream=codec_name,pix_fmt,color_range,color_space,color_transfer,"
+        "color_primaries,nb_read_frames:format=duration";
+    const struct {
+        std::string output;
+        std::string quality;
+        std::string video;  // ffprobe's line for the video stream
+        int indexFirst;     // MP4: 1 when moov comes before mdat, 0 after; -1: not an MP4
+        std::string summary;
+    } cases[] = {
+        {"archive.mp4", "archive",
+         "codec_name=h264|pix_fmt=yuv420p|color_range=unknown|color_space=unknown|"
+         "color_transfer=unknown|color_primaries=unknown|nb_read_frames=31",
+         0, " 31 frames at 30 fps, in "},
+        {"share.mp4", "share",
+         "codec_name=h264|pix_fmt=yuv420p|color_range=tv|color_space=bt709|color_transfer=bt709|"
+         "color_primaries=bt709|nb_read_frames=31",
+         1, " 31 frames at 30 fps, in "},
+        {"lossless.mkv", "lossless", "codec_name=ffv1|pix_fmt=bgr0|", -1,
+         " 31 frames at 30 fps, in "},
+        // Read back through the list the run writes beside the frames.
+        {"frames", "", "codec_name=png|pix_fmt=rgb24|", -1,
+         ", 1.03 s, 31 PNG frames at 30 fps, in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const std::string output = directory + "/" + c.output;
+        std::vector<std::string> arguments = {VELMORRA_BINARY,  "--capture=" + output,
+                                              "--size=160x120", "--fps=30",
+                                              "--from=1000",    "--to=2000"};
+        if (!c.quality.empty()) {
+            arguments.push_back("--quality=" + c.quality);
+        }
+        const ProcessResult run = runProgram(arguments, environment);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("velmorra: capturing "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\r'), std::string::npos) << "a terminal's line on a pipe";
+        EXPECT_NE(run.err.find("velmorra: captured " + output + ": "), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(c.summary), std::string::npos) << run.err;
+        const std::string input = c.quality.empty() ? output + "/frames.ffconcat" : output;
+        const ProcessResult probed =
+            runProgram({"ffprobe", "-v", "error", "-safe", "0", "-count_frames", "-select_streams",
+                        "v", "-show_entries", probe, "-of", "compact", input},
+                       {});
+        EXPECT_NE(probed.out.find("stream|" + c.video), std::string::npos) << probed.out;
+        // The list's durations add up to the run's length: 31 frames at 30 fps.
+        if (c.quality.empty()) {
+            EXPECT_NE(probed.out.find("nb_read_frames=31"), std::string::npos) << probed.out;
+            EXPECT_NE(probed.out.find("format|duration=1.033"), std::string::npos) << probed.out;
+        }
+        if (c.indexFirst >= 0) {
+            std::ifstream file(output, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+            EXPECT_EQ(bytes.find("moov") < bytes.find("mdat"), c.indexFirst == 1);
+        }
     }
 }
 

@@ -52,6 +52,9 @@ TEST(WholeDemo, ExcerptFramesEqualThoseOfACaptureThatDrewEveryFrame) {
         capture(name, excerpt.from, excerpt.to);
         int frames = 0;
         for (const auto& entry : std::filesystem::directory_iterator(directory + "/" + name)) {
+            if (entry.path().extension() != ".png") {
+                continue;  // each run's own list of its frames
+            }
             const std::filesystem::path whole =
                 directory + "/whole/" + entry.path().filename().string();
             EXPECT_EQ(fileBytes(entry.path()), fileBytes(whole)) << entry.path();

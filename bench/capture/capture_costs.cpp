@@ -79,7 +79,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (!openHeadlessDemo(RenderConfig{options.width, options.height, 0}, media)) {
+    // Framed as the demo frames a capture of --size: 4:3, with bars in a
+    // frame of other proportions.
+    RenderConfig config{options.width, options.height, 0};
+    config.keepFourByThree = true;
+    if (!openHeadlessDemo(config, media)) {
         std::fprintf(stderr, "capture_costs: no GL context\n");
         return 1;
     }

@@ -1,12 +1,12 @@
 #include "capture/capture_loop.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "base/media_names.h"
+#include "capture/capture_progress.h"
 #include "capture/capture_schedule.h"
 #include "capture/frame_writer.h"
 #include "frames/frame_loop.h"
@@ -16,19 +16,6 @@
 #include "platform/window.h"
 
 namespace {
-
-void showProgress(SceneTime t, const CaptureOptions& options, bool last) {
-    SceneTime end = demoEndTime;
-    if (!options.shots.empty()) {
-        end = std::min(end, options.shots.back());
-    } else if (options.to) {
-        end = std::min(end, *options.to);
-    }
-    double share = end == 0 ? 100.0 : std::min(100.0, 100.0 * t / end);
-    std::fprintf(stderr, "\rvelmorra: capturing %7.2f s of %.2f s (%3.0f%%)%s", t / 1000.0,
-                 end / 1000.0, share, last ? "\n" : "");
-    std::fflush(stderr);
-}
 
 // What a capture ended by a signal left behind. A signal that came after the
 // last frame was handed over has let the writer finish: the output is whole
@@ -52,11 +39,11 @@ std::string interruptedMessage(const CaptureOptions& options, std::optional<Scen
 }
 
 // Reads back the frames the schedule keeps and hands them to the writer;
-// shows them, and on a terminal how far the capture has come.
+// shows them, and says how far the capture has come.
 class CaptureSink : public FrameSink {
 public:
     CaptureSink(const CaptureOptions& options, FrameWriter& writer, std::string& message)
-        : options(options), writer(writer), message(message) {}
+        : progress(options), options(options), writer(writer), message(message) {}
 
     bool take(const Frame& frame) override {
         last = frame.time;
@@ -71,13 +58,11 @@ public:
         if (frame.seen) {
             presentFrame();
         }
-        if (progress && ++frames % 30 == 0) {
-            showProgress(frame.time, options, false);
-        }
+        progress.frameDone(frame.time, frame.write);
         return true;
     }
 
-    const bool progress = isatty(STDERR_FILENO) != 0;
+    CaptureProgress progress;
     SceneTime last = 0;
     std::optional<SceneTime> lastWritten;
     bool writeFailed = false;
@@ -87,13 +72,12 @@ private:
     FrameWriter& writer;
     std::string& message;
     std::vector<uint8_t> pixels;
-    unsigned frames = 0;
 };
 
 }  // namespace
 
 int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string& message) {
-    std::unique_ptr<FrameWriter> writer = makeFrameWriter(options, dataPath("data/music.mp3"));
+    std::unique_ptr<FrameWriter> writer = makeFrameWriter(options, dataPath(media::music));
     if (!writer->open(message)) {
         return 1;
     }
@@ -101,9 +85,7 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     CaptureSink sink(options, *writer, message);
     // Every frame asked for was handed to the writer.
     const bool completed = runFrameLoop(schedule, sink, stats) == LoopEnd::LastFrame;
-    if (sink.progress) {
-        showProgress(sink.last, options, true);
-    }
+    sink.progress.stop();
     std::string finishing;
     const bool finished = writer->finish(finishing);
     if (caughtSignal() != 0) {
@@ -122,6 +104,7 @@ int runCaptureLoop(const CaptureOptions& options, FrameStats* stats, std::string
     if (sink.writeFailed) {
         return 1;
     }
+    sink.progress.summarise();
     if (schedule.shotsLeft() > 0) {
         std::fprintf(stderr, "velmorra: %zu shot(s) lie after the end of the demo\n",
                      schedule.shotsLeft());

@@ -68,6 +68,48 @@ std::string judgeVideoSize(const std::string& output, int width, int height) {
     return {};
 }
 
+struct QualityName {
+    std::string_view name;
+    CaptureQuality quality;
+};
+
+constexpr QualityName qualityNames[] = {{"archive", CaptureQuality::Archive},
+                                        {"share", CaptureQuality::Share},
+                                        {"lossless", CaptureQuality::Lossless}};
+
+std::string judgeQuality(const std::vector<TypedOption>& arguments, CaptureQuality& quality) {
+    for (const TypedOption& argument : arguments) {
+        const auto named =
+            std::find_if(std::begin(qualityNames), std::end(qualityNames),
+                         [&](const QualityName& q) { return q.name == argument.value; });
+        if (named == std::end(qualityNames)) {
+            return unreadableOption(argument.typed) + ": 'archive', 'share' or 'lossless'";
+        }
+        quality = named->quality;
+    }
+    return {};
+}
+
+// Each quality names the one container it is made for; archive takes all
+// three. A PNG directory holds the frames whole, so no quality applies.
+std::string judgeQualityContainer(const TypedCaptureOptions& line, const CaptureOptions& capture) {
+    if (line.quality.empty()) {
+        return {};
+    }
+    const std::string& typed = line.quality.back().typed;
+    if (!isVideoOutput(capture.output)) {
+        return "'" + typed + "' is for a video (.mp4, .mkv or .webm); PNG pictures are kept whole";
+    }
+    if (capture.quality == CaptureQuality::Share && !endsWithSuffix(capture.output, ".mp4")) {
+        return "'" + typed + "' makes an upload-ready .mp4 (H.264, index at the start), not '" +
+               capture.output + "'";
+    }
+    if (capture.quality == CaptureQuality::Lossless && !endsWithSuffix(capture.output, ".mkv")) {
+        return "'" + typed + "' makes FFV1 in .mkv, which '" + capture.output + "' cannot hold";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string unreadableOption(const std::string& typed) {
@@ -87,7 +129,10 @@ std::string readCaptureValues(const TypedCaptureOptions& line, CaptureOptions& c
     }
     uint32_t fps = static_cast<uint32_t>(capture.fps);
     uint32_t to = 0;
-    std::string refusal = judgeNumbers(line.fps, 1, 1000, fps);
+    std::string refusal = judgeQuality(line.quality, capture.quality);
+    if (refusal.empty()) {
+        refusal = judgeNumbers(line.fps, 1, 1000, fps);
+    }
     if (refusal.empty()) {
         refusal = judgeNumbers(line.from, 0, UINT32_MAX, capture.from);
     }
@@ -125,5 +170,6 @@ std::string judgeCaptureRange(const TypedCaptureOptions& line, const CaptureOpti
         return "shot " + std::to_string(*late) + " lies after the end of the demo (" +
                std::to_string(demoEndTime) + " ms)";
     }
-    return judgeVideoSize(capture.output, width, height);
+    const std::string container = judgeQualityContainer(line, capture);
+    return container.empty() ? judgeVideoSize(capture.output, width, height) : container;
 }

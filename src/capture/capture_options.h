@@ -6,6 +6,11 @@
 
 #include "base/scene_time.h"
 
+// How a video capture is encoded: archive (fast, large, the default), share
+// (an upload-ready MP4: moderate bitrate, index first, colour tags) or
+// lossless (the frames exactly, FFV1 in Matroska).
+enum class CaptureQuality { Archive, Share, Lossless };
+
 // Offline capture: the demo drawn at a fixed frame rate into a video or a
 // directory of PNG pictures, with no window shown and no sound played.
 struct CaptureOptions {
@@ -19,6 +24,7 @@ struct CaptureOptions {
     // --force: an existing output file is replaced, and a PNG directory's
     // earlier frames are removed first. Without it either is refused.
     bool force = false;
+    CaptureQuality quality = CaptureQuality::Archive;
 };
 
 // One valued option as typed ("--size=WxH", or "--size" and the next
@@ -31,7 +37,7 @@ struct TypedOption {
 // The capture's options as typed on the command line: each valued one's
 // arguments in order, and --force.
 struct TypedCaptureOptions {
-    std::vector<TypedOption> capture, fps, from, to, shots;
+    std::vector<TypedOption> capture, quality, fps, from, to, shots;
     bool force = false;
 };
 

@@ -1,5 +1,7 @@
 #include "capture/encoder_arguments.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "capture/video_output.h"
@@ -12,29 +14,7 @@ std::string asFile(const std::string& path) {
     return "file:" + path;
 }
 
-}  // namespace
-
-std::vector<std::string> encoderArguments(const CaptureOptions& options,
-                                          const std::string& outputFile,
-                                          const std::string& musicPath, bool withMusic) {
-    const bool webm = endsWithSuffix(options.output, ".webm");
-    std::vector<std::string> a = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error",
-        // The output is our own empty temporary file.
-        "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
-        std::to_string(options.width) + "x" + std::to_string(options.height), "-framerate",
-        std::to_string(options.fps), "-i", "pipe:0"};
-    if (withMusic) {
-        if (options.from > 0 && options.shots.empty()) {
-            char offset[32];
-            std::snprintf(offset, sizeof offset, "%.3f", options.from / 1000.0);
-            a.insert(a.end(), {"-ss", offset});
-        }
-        // The picture sets the length: a shorter sound is padded with
-        // silence, as in real-time play, and a longer one cut.
-        a.insert(a.end(), {"-i", asFile(musicPath), "-map", "0:v", "-map", "1:a", "-af", "apad",
-                           "-shortest"});
-    }
+void archiveCoding(std::vector<std::string>& a, bool webm, bool withMusic) {
     a.insert(a.end(), {"-vf", "vflip"});
     if (webm) {
         // VP9's default speed spent 827 ms of CPU on a 1080p frame against
@@ -57,8 +37,86 @@ std::vector<std::string> encoderArguments(const CaptureOptions& options,
             a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
         }
     }
+    a.insert(a.end(), {"-pix_fmt", "yuv420p"});
+}
+
+// x264's preset for share: see bench/capture/qualities.sh.
+constexpr const char* sharePreset = "medium";
+
+void shareCoding(std::vector<std::string>& a, const CaptureOptions& options, bool withMusic) {
+    // The frames are converted with the BT.709 matrix into limited range and
+    // tagged so, which is what players assume of an HD H.264 stream.
+    a.insert(a.end(), {"-vf", "vflip,scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+                       "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709",
+                       "-color_range", "tv"});
+    // Constant quality, held under the upload bitrate by the VBV: the grain
+    // would otherwise take whatever bitrate it is given.
+    const int kbps = shareBitrateKbps(options.width, options.height, options.fps);
+    a.insert(a.end(), {"-c:v", "libx264", "-preset", sharePreset, "-crf", "18", "-maxrate",
+                       std::to_string(kbps) + "k", "-bufsize", std::to_string(2 * kbps) + "k",
+                       "-profile:v", "high", "-g", std::to_string(2 * options.fps)});
+    if (withMusic) {
+        a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k"});
+    }
+    // The index before the media: a player or an upload can start before the
+    // whole file has arrived.
+    a.insert(a.end(), {"-movflags", "+faststart"});
+}
+
+void losslessCoding(std::vector<std::string>& a, bool withMusic) {
+    // RGB as drawn, never a YUV conversion: the frames come back bit for bit.
+    a.insert(a.end(), {"-vf", "vflip", "-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "4",
+                       "-slicecrc", "1", "-pix_fmt", "bgr0"});
+    if (withMusic) {
+        a.insert(a.end(), {"-c:a", "flac"});
+    }
+}
+
+}  // namespace
+
+int shareBitrateKbps(int width, int height, int fps) {
+    // 12 Mbit/s for 1080p60, as video sites ask, scaled by the pixel rate to
+    // the power 0.75: what a smaller picture needs shrinks more slowly than its
+    // area, as those sites' own tables do (7.5 Mbit/s at 720p60 and 4 at 480p60
+    // where this gives 6.5 and 2.9).
+    const double pixelRate = double(width) * height * fps / (1920.0 * 1080.0 * 60.0);
+    return std::max(500, static_cast<int>(std::lround(12000.0 * std::pow(pixelRate, 0.75))));
+}
+
+std::vector<std::string> encoderArguments(const CaptureOptions& options,
+                                          const std::string& outputFile,
+                                          const std::string& musicPath, bool withMusic) {
+    const bool webm = endsWithSuffix(options.output, ".webm");
+    std::vector<std::string> a = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error",
+        // The output is our own empty temporary file.
+        "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
+        std::to_string(options.width) + "x" + std::to_string(options.height), "-framerate",
+        std::to_string(options.fps), "-i", "pipe:0"};
+    if (withMusic) {
+        if (options.from > 0 && options.shots.empty()) {
+            char offset[32];
+            std::snprintf(offset, sizeof offset, "%.3f", options.from / 1000.0);
+            a.insert(a.end(), {"-ss", offset});
+        }
+        // The picture sets the length: a shorter sound is padded with
+        // silence, as in real-time play, and a longer one cut.
+        a.insert(a.end(), {"-i", asFile(musicPath), "-map", "0:v", "-map", "1:a", "-af", "apad",
+                           "-shortest"});
+    }
+    switch (options.quality) {
+        case CaptureQuality::Archive:
+            archiveCoding(a, webm, withMusic);
+            break;
+        case CaptureQuality::Share:
+            shareCoding(a, options, withMusic);
+            break;
+        case CaptureQuality::Lossless:
+            losslessCoding(a, withMusic);
+            break;
+    }
     // Same command, same bytes: no encoder tags, dates or metadata.
-    a.insert(a.end(), {"-pix_fmt", "yuv420p", "-map_metadata", "-1", "-fflags", "+bitexact",
-                       "-flags:v", "+bitexact", "-flags:a", "+bitexact", asFile(outputFile)});
+    a.insert(a.end(), {"-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact",
+                       "-flags:a", "+bitexact", asFile(outputFile)});
     return a;
 }

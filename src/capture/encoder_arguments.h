@@ -13,3 +13,7 @@
 std::vector<std::string> encoderArguments(const CaptureOptions& options,
                                           const std::string& outputFile,
                                           const std::string& musicPath, bool withMusic);
+
+// The bitrate, in kbit/s, that --quality=share holds a video of this size and
+// frame rate under.
+int shareBitrateKbps(int width, int height, int fps);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/capture_options.h"
+#include "capture/frame_list.h"
 #include "capture/video_output.h"
 
 // Where the frames of an offline capture go: a directory of PNG pictures or an
@@ -30,6 +31,3 @@ std::unique_ptr<FrameWriter> makeFrameWriter(const CaptureOptions& options,
 std::unique_ptr<FrameWriter> makePngDirectoryWriter(const CaptureOptions& options);
 std::unique_ptr<FrameWriter> makeVideoWriter(const CaptureOptions& options,
                                              const std::string& musicPath);
-
-// The PNG name of a frame: its time zero-padded to six digits.
-std::string frameFileName(SceneTime time);

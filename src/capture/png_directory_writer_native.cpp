@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "base/scene_time.h"
+#include "capture/frame_list.h"
 #include "capture/frame_writer.h"
 #include "media/png_file.h"
 #include "platform/file_opening.h"
@@ -71,7 +75,9 @@ public:
           directoryPath(pathFromUtf8(options.output)),
           width(options.width),
           height(options.height),
-          force(options.force) {}
+          force(options.force),
+          fps(options.fps),
+          listed(options.shots.empty()) {}
 
     ~PngDirectoryWriter() override { discard(); }
 
@@ -97,10 +103,16 @@ public:
             removeMadeDirectories();
             return false;
         }
-        // Frames of an earlier capture would mix with the new ones.
-        if (!earlier.empty() && !force) {
-            error = directory + " already holds " + std::to_string(earlier.size()) +
-                    " frame(s) of an earlier capture; add --force to replace them";
+        // Frames of an earlier capture would mix with the new ones, and its
+        // list would name frames that are gone.
+        const bool earlierList =
+            fs::exists(fs::symlink_status(directoryPath / frameListName, code));
+        if ((!earlier.empty() || earlierList) && !force) {
+            error = directory + " already holds " +
+                    (earlier.empty() ? std::string(frameListName)
+                                     : std::to_string(earlier.size()) + " frame(s)") +
+                    " of an earlier capture; add --force to replace " +
+                    (earlier.empty() ? "it" : "them");
             return false;
         }
         staging = createTemporaryDirectory(directory, "frames", error);
@@ -158,13 +170,40 @@ public:
                 fs::remove(directoryPath / name, ignored);
             }
         }
-        fs::remove(pathFromUtf8(staging), ignored);
+        const bool listPlaced = placeList(error);
+        fs::remove_all(pathFromUtf8(staging), ignored);
         staging.clear();
         lock.release();
-        return true;
+        return listPlaced;
     }
 
 private:
+    // A run of frames gets its list, written beside them in one step once
+    // they are all in place; shots are stills and get none, and the list of
+    // an earlier run they replace goes with its frames.
+    bool placeList(std::string& error) {
+        const std::string target = directory + "/" + frameListName;
+        if (!listed) {
+            std::error_code ignored;
+            fs::remove(pathFromUtf8(target), ignored);
+            return true;
+        }
+        const std::string staged = staging + "/" + frameListName;
+        const std::string text = frameListText(written, fps);
+        std::FILE* file = openFileForWriting(staged);
+        const bool wrote =
+            file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file == nullptr || std::fclose(file) != 0 || !wrote) {
+            error = "cannot write " + target + ": " + std::strerror(errno);
+            return false;
+        }
+        const Placed placed = putInPlace(staged, target, force, error);
+        if (placed == Placed::NameTaken) {
+            error = target + " appeared while this capture ran; it was left alone";
+        }
+        return placed == Placed::Done;
+    }
+
     bool moveFramesInPlace(std::string& error) {
         for (const std::string& name : written) {
             const Placed placed =
@@ -204,6 +243,8 @@ private:
     int width;
     int height;
     bool force;
+    int fps;
+    bool listed;                 // a run of frames, not shots: written with its list
     std::vector<fs::path> made;  // the directories this run created, deepest first
     DirectoryLock lock;
     std::set<std::string> earlier;

@@ -16,7 +16,8 @@ const char* const versionText = "velmorra " VELMORRA_VERSION "\n";
 
 const char* const usageText =
     "usage: velmorra [LETTERS] [--size=WxH] [--fullscreen=desktop] [--stretch] [--av-offset=MS]\n"
-    "                [--stats] [--capture=OUT [--fps=N] [--from=MS] [--to=MS] [--shots=MS,...]]\n"
+    "                [--stats] [--capture=OUT [--quality=Q] [--fps=N] [--from=MS] [--to=MS]\n"
+    "                [--shots=MS,...]]\n"
     "       velmorra --help | --version\n"
     "\n"
     "Plays the demo: a loading picture, then 131 seconds of effects in time with the music.\n"
@@ -55,6 +56,10 @@ const char* const usageText =
     "                 picture or video suffix: a directory that receives one PNG per\n"
     "                 frame, named by its time (061500.png); other suffixes (.avi, .png,\n"
     "                 ...) are refused\n"
+    "  --quality=Q    how a video is encoded: archive (the default: H.264 or VP9, fast\n"
+    "                 and large), share (an upload-ready .mp4: H.264 at about 12 Mbit/s\n"
+    "                 for 1080p60, index at the start, BT.709 colour tags) or lossless\n"
+    "                 (the frames exactly: FFV1 with FLAC sound, .mkv only)\n"
     "  --fps=N        frames per second (default 60)\n"
     "  --from=MS      write no frame before this time; earlier frames are stepped without\n"
     "                 drawing, and the frames written match those of a whole capture\n"
@@ -137,6 +142,7 @@ struct LongOption {
 
 constexpr LongOption longOptions[] = {
     {"--capture", &CommandLine::capture, nullptr},
+    {"--quality", &CommandLine::quality, nullptr},
     {"--fps", &CommandLine::fps, nullptr},
     {"--from", &CommandLine::from, nullptr},
     {"--to", &CommandLine::to, nullptr},
@@ -276,6 +282,9 @@ std::string judgeCaptureTogether(const CommandLine& line, const CaptureOptions& 
     const bool tuned = !line.fps.empty() || !line.from.empty() || !line.to.empty() ||
                        !line.shots.empty() || line.force;
     if (line.capture.empty()) {
+        if (!line.quality.empty()) {
+            return "--quality needs --capture=OUT";
+        }
         return tuned ? "--fps, --from, --to, --shots and --force need --capture=OUT" : "";
     }
     if (!line.avOffset.empty()) {
