@@ -12,7 +12,9 @@ set(VELMORRA_SOURCES_ALL
   base/render_config.cpp
   capture/capture_loop.cpp
   capture/capture_options.cpp
+  capture/capture_progress.cpp
   capture/capture_schedule.cpp
+  capture/frame_list.cpp
   capture/video_output.cpp
   effects/bitmap_environment.cpp
   effects/bitmap_environment_shots.cpp
