@@ -38,8 +38,8 @@ std::string interruptedMessage(const CaptureOptions& options, std::optional<Scen
     return head + options.output + " holds the frames up to there";
 }
 
-// Reads back the frames the schedule keeps and hands them to the writer;
-// shows them, and says how far the capture has come.
+// Reads back the frames the schedule keeps and hands them to the writer, and
+// says how far the capture has come.
 class CaptureSink : public FrameSink {
 public:
     CaptureSink(const CaptureOptions& options, FrameWriter& writer, std::string& message)
@@ -54,9 +54,6 @@ public:
                 return false;
             }
             lastWritten = frame.time;
-        }
-        if (frame.seen) {
-            presentFrame();
         }
         progress.frameDone(frame.time, frame.write);
         return true;

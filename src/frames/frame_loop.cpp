@@ -29,8 +29,11 @@ LoopEnd runFrameLoop(FrameClock& clock, FrameSink& sink, FrameStats* stats) {
         if (!sink.take(frame)) {
             return LoopEnd::SinkFailed;
         }
-        if (stats != nullptr && frame.seen) {
-            stats->framePresented(frame.time);
+        if (frame.seen) {
+            presentFrame();
+            if (stats != nullptr) {
+                stats->framePresented(frame.time);
+            }
         }
         // The first frame drawn after the end is the last one.
         if (frame.time > demoEndTime || clock.finished()) {

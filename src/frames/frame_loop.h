@@ -4,8 +4,10 @@
 #include "frames/frame_stats.h"
 
 // The one loop that draws the demo, in play and in a capture alike: a clock
-// says which scene time comes next, renderFrame draws it, and a sink takes
-// the finished frame (shows it; or reads it back, writes it and shows it).
+// says which scene time comes next, renderFrame draws it, a sink takes the
+// finished frame (a capture reads it back and writes it) and the loop shows
+// it. presentFrame is called from here directly: the browser build yields to
+// the page inside it, which it can only do through direct calls.
 
 // One frame: its scene time, whether the sink writes it out (the frames a
 // capture keeps; play writes none), and whether it is drawn and shown. A
@@ -28,12 +30,13 @@ public:
     virtual bool finished() const { return false; }
 };
 
-// Where a drawn frame goes.
+// Where a drawn frame goes before it is shown; play's sink only shows it.
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
-    // False when the frame could not be taken: the loop ends there.
-    virtual bool take(const Frame& frame) = 0;
+    // False when the frame could not be taken: the loop ends there, with the
+    // frame not shown.
+    virtual bool take(const Frame&) { return true; }
 };
 
 enum class LoopEnd {

@@ -22,21 +22,13 @@ private:
     bool started = false;
 };
 
-class ScreenSink : public FrameSink {
-public:
-    bool take(const Frame&) override {
-        presentFrame();
-        return true;
-    }
-};
-
 }  // namespace
 
 int runMainLoop(LiveClock& clock, FrameStats* stats) {
     clock.start();
     hideCursor();
     PlayClock times(clock);
-    ScreenSink screen;
+    FrameSink screen;
     runFrameLoop(times, screen, stats);
     return caughtSignal() != 0 ? interruptedExitCode(caughtSignal()) : 0;
 }
