@@ -79,7 +79,8 @@ rm -rf "$out"
 mkdir -p "$out/$name"
 cp "$cmake_dir/velmorra.exe" "$out/$name/"
 mkdir -p "$out/$name/data"
-cp "$data"/*.jpg "$data"/*.mp3 "$out/$name/data/"
+# The window's icon too, which the program sets as it opens the window.
+cp "$data"/*.jpg "$data"/*.mp3 "$data"/icon.bmp "$out/$name/data/"
 # CRLF line ends, which every Notepad shows as lines.
 sed -e "s/@VERSION@/$version/" -e "s/$/\r/" "$root/win/README.txt" >"$out/$name/README.txt"
 (cd "$out" && cmake -E tar cf "$name.zip" --format=zip "$name")
