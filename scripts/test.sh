@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds velmorra and runs every test. Exits non-zero when anything fails.
+#
+# The native suite comes first (build/, the native presets), so its result is
+# in within minutes; then the fuzz run, and then the browser and Windows
+# builds, each followed by its tests against the native frames (the test
+# presets browser and windows: labels the native pass leaves out).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/check-floors.sh"
-# The browser build first, so that configuring build/ finds Chromium and the
-# browser test has build-web/ to open.
-bash "$root/scripts/web.sh"
-# The Windows zip, which the Wine test unpacks.
-bash "$root/scripts/windows.sh"
-bash "$root/scripts/build.sh"
-cd "$root/build"
-ctest --output-on-failure -j "$(nproc)"
+cd "$root"
+bash scripts/check-floors.sh
+bash scripts/build.sh
+ctest --preset native -j "$(nproc)"
+echo "velmorra: the native suite passed; next the fuzz run, the browser and Windows builds"
 
 # The JPEG decoder's fuzz target runs for 30 s when clang's libFuzzer runtime
 # is installed; any crash, leak or sanitizer report fails the run.
@@ -18,9 +19,8 @@ fuzzer_runtime="$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x8
   head -n 1 || true)"
 if [[ -n "$fuzzer_runtime" ]] && command -v clang++ >/dev/null; then
   fuzz="$root/build-fuzz"
-  cmake -S "$root" -B "$fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVELMORRA_FUZZ=ON -DVELMORRA_WERROR=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$fuzz" --target fuzz_jpeg fuzz_jpeg_seeds -j "$(nproc)" >/dev/null
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$(nproc)" >/dev/null
   mkdir -p "$fuzz/jpeg-corpus"
   "$fuzz/tests/fuzz/fuzz_jpeg_seeds" "$fuzz/jpeg-corpus"
   if ! "$fuzz/tests/fuzz/fuzz_jpeg" -max_total_time=30 -artifact_prefix="$fuzz/" \
@@ -31,3 +31,10 @@ if [[ -n "$fuzzer_runtime" ]] && command -v clang++ >/dev/null; then
   fi
   echo "fuzz_jpeg: 30 s, no fault"
 fi
+
+# The browser build into build-web/, which its test opens in Chromium.
+bash scripts/web.sh
+ctest --preset browser
+# The Windows zip, which the Wine test unpacks.
+bash scripts/windows.sh
+ctest --preset windows

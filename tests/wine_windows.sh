@@ -46,8 +46,8 @@ folder="$work/démo 演示"
 mkdir -p "$folder"
 (cd "$folder" && cmake -E tar xf "$zip")
 app="$(echo "$folder"/velmorra-*-win64)"
-[[ -f "$app/velmorra.exe" && -f "$app/data/music.mp3" && -f "$app/README.txt" ]] ||
-  fail "the zip lacks velmorra.exe, data/ or README.txt"
+[[ -f "$app/velmorra.exe" && -f "$app/data/music.mp3" && -f "$app/data/icon.bmp" && -f "$app/README.txt" ]] ||
+  fail "the zip lacks velmorra.exe, data/ (with the icon) or README.txt"
 cd "$app"
 started=$(date +%s)
 wineboot --init >/dev/null 2>&1 || fail "wineboot could not make a prefix"

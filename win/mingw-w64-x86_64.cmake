@@ -1,9 +1,9 @@
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (the posix thread
 # model, whose std::thread and std::mutex the demo's capture uses). Used for
-# the libraries scripts/windows.sh builds and for the demo itself:
+# the libraries scripts/windows.sh builds and for the demo itself (the windows
+# preset, which adds the libraries' prefix to the find roots):
 #
-#   cmake -DCMAKE_TOOLCHAIN_FILE=win/mingw-w64-x86_64.cmake
-#         -DCMAKE_FIND_ROOT_PATH=<prefix of the cross-built libraries> ...
+#   cmake --preset windows -DVELMORRA_LIBRARIES=<prefix of the cross-built libraries>
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
