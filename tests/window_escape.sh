@@ -3,18 +3,13 @@
 # Passes when the window appears and the demo exits with 0 soon after the key.
 set -euo pipefail
 binary="$1"
+# shellcheck source=tests/window_support.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 
-if [[ -z "${INSIDE_XVFB:-}" ]]; then
-  # -noreset: the server would otherwise reset when the last client leaves,
-  # and a demo started during the reset could not connect.
-  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"
-fi
+run_inside_xvfb 1024x768 "$0" "$@"
 
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-
-# shellcheck source=tests/window_support.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 
 # The virtual screen cannot switch to 1280x1024: the demo covers it at its own
 # size instead, after a line that says so, and Escape ends it.

@@ -8,11 +8,7 @@ binary="$1"
 # shellcheck source=tests/window_support.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_support.sh"
 
-if [[ -z "${INSIDE_XVFB:-}" ]]; then
-  # -noreset: the server would otherwise reset when the last client leaves,
-  # and a demo started during the reset could not connect.
-  INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$@"
-fi
+run_inside_xvfb 1024x768 "$0" "$@"
 
 export VELMORRA_NO_DIALOGS=1 SDL_AUDIODRIVER=dummy
 log="$(mktemp)"
