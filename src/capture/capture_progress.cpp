@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "capture/frame_list.h"
+#include "capture/shortened_period.h"
 #include "capture/video_output.h"
 #include "platform/file_opening.h"
 
@@ -23,17 +24,7 @@ constexpr std::chrono::milliseconds terminalPeriod{250};
 constexpr std::chrono::milliseconds plainPeriod{5000};
 
 std::chrono::milliseconds periodFor(bool terminal) {
-    if (terminal) {
-        return terminalPeriod;
-    }
-    const char* setting = std::getenv("VELMORRA_PROGRESS_PERIOD_MS");
-    if (setting != nullptr) {
-        const long value = std::strtol(setting, nullptr, 10);
-        if (value > 0 && value < plainPeriod.count()) {
-            return std::chrono::milliseconds(value);
-        }
-    }
-    return plainPeriod;
+    return terminal ? terminalPeriod : shortenedPeriod("VELMORRA_PROGRESS_PERIOD_MS", plainPeriod);
 }
 
 double secondsOf(std::chrono::steady_clock::duration span) {

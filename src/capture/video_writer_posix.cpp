@@ -14,6 +14,7 @@
 #include "capture/encoder_progress.h"
 #include "capture/frame_writer.h"
 #include "capture/pipe_feeder.h"
+#include "capture/shortened_period.h"
 #include "capture/video_container.h"
 #include "platform/interrupt.h"
 #include "platform/output_files.h"
@@ -30,15 +31,7 @@ using SteadyClock = std::chrono::steady_clock;
 // CPU time, writing nothing) before it is stopped. VELMORRA_ENCODER_WATCHDOG_MS shortens it for
 // the tests of a stuck encoder and is read for nothing else.
 std::chrono::milliseconds encoderWatchdog() {
-    constexpr std::chrono::milliseconds standard{30000};
-    const char* setting = std::getenv("VELMORRA_ENCODER_WATCHDOG_MS");
-    if (setting != nullptr) {
-        const long value = std::strtol(setting, nullptr, 10);
-        if (value > 0 && value < standard.count()) {
-            return std::chrono::milliseconds(value);
-        }
-    }
-    return standard;
+    return shortenedPeriod("VELMORRA_ENCODER_WATCHDOG_MS", std::chrono::milliseconds{30000});
 }
 std::string seconds(std::chrono::milliseconds span) {
     char text[32];
