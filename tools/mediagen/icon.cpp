@@ -76,10 +76,6 @@ void putLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     bool written =
