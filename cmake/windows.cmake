@@ -19,6 +19,23 @@ target_link_libraries(velmorra_core PUBLIC SDL2::SDL2-static SDL2_mixer::SDL2_mi
                                            JPEG::JPEG PNG::PNG ZLIB::ZLIB OpenGL::GL OpenGL::GLU ole32)
 
 set_target_properties(velmorra PROPERTIES WIN32_EXECUTABLE ON)
+
+# The program's icon as a resource, from the native media generator's .ico
+# (scripts/windows.sh brings it up to date first). Compiled apart from the
+# demo's sources, whose warning options windres does not take.
+set(VELMORRA_WINDOWS_ICON "${PROJECT_SOURCE_DIR}/build/velmorra.ico" CACHE FILEPATH
+    "The program's icon: the media generator's velmorra.ico")
+if(NOT EXISTS "${VELMORRA_WINDOWS_ICON}")
+  message(FATAL_ERROR "VELMORRA_WINDOWS_ICON must name the generated velmorra.ico: "
+                      "cmake --preset native && cmake --build --preset native --target media")
+endif()
+enable_language(RC)
+configure_file(win/velmorra.rc.in velmorra.rc @ONLY)
+add_library(velmorra_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/velmorra.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/velmorra.rc PROPERTIES OBJECT_DEPENDS
+                            "${VELMORRA_WINDOWS_ICON}")
+target_link_libraries(velmorra PRIVATE velmorra_resources)
+
 # SDL_MAIN_HANDLED: the entry point is our own main (platform/main_win.cpp),
 # which reads the command line as UTF-16. __USE_MINGW_ANSI_STDIO: mingw's own
 # C99 printf family, which knows %zu and friends (msvcrt's does not).

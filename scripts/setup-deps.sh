@@ -22,7 +22,7 @@ PLAY=(
 CAPTURE=(ffmpeg)
 # The tests, their X servers and checkers, the sanitizer and fuzzing builds.
 TEST=(
-  clang-format libjpeg-turbo-progs
+  clang-format libjpeg-turbo-progs icoutils
   libgtest-dev libgmock-dev
   xvfb xauth xdotool
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils

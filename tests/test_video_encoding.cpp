@@ -173,12 +173,23 @@ TEST(EncoderArguments, FollowTheOutputTypeTheRangeAndTheMusic) {
         ASSERT_NE(output, a.rend());
         EXPECT_EQ(*(output - 1), "yuv420p");
     }
-    // An upload of 1080p60 is held to the 12 Mbit/s video sites ask for.
-    options.width = 1920;
-    options.height = 1080;
-    options.fps = 60;
+    // An upload is held to what video sites ask for at its lines and frame
+    // rate; a 4:3 picture counts by its lines, a wide one by its width.
+    const struct {
+        int width, height, fps;
+        std::string maxrate;
+    } caps[] = {
+        {1920, 1080, 60, "12000k"}, {1440, 1080, 60, "12000k"}, {1280, 720, 60, "7500k"},
+        {640, 480, 60, "4000k"},    {1920, 800, 60, "12000k"},  {640, 480, 30, "2667k"},
+    };
     options.quality = CaptureQuality::Share;
-    EXPECT_EQ(valueOf(encoderArguments(options, "x.mp4", "", false), "-maxrate"), "12000k");
+    for (const auto& c : caps) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        options.width = c.width;
+        options.height = c.height;
+        options.fps = c.fps;
+        EXPECT_EQ(valueOf(encoderArguments(options, "x.mp4", "", false), "-maxrate"), c.maxrate);
+    }
 }
 
 // Each quality, and a PNG run, by the real binary: what ffprobe finds in the

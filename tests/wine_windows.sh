@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: the zip from scripts/windows.sh unpacked into a
 # fresh folder whose name is not ASCII, run as `wine velmorra.exe` in a virtual
-# X server with a Wine prefix of its own. Checks that a bad option exits 2,
-# that the music opens (and a spoiled one is refused) with SDL's dummy audio
-# driver, that PNG frames captured at a few times lie within 4 levels (mean
-# absolute difference over all channels) of the native capture, that --stats
-# reaches a redirected stderr, and that the end of the session (logoff) ends
-# play with 143.
+# X server with a Wine prefix of its own. Checks that the program carries its
+# icon as a resource, that a bad option exits 2, that the music opens (and a
+# spoiled one is refused) with SDL's dummy audio driver, that PNG frames
+# captured at a few times lie within 4 levels (mean absolute difference over
+# all channels) of the native capture, that --stats reaches a redirected
+# stderr, and that the end of the session (logoff) ends play with 143.
 #
 #   wine_windows.sh ZIP_DIR NATIVE_BINARY END_SESSION_HELPER
 #
@@ -48,6 +48,13 @@ mkdir -p "$folder"
 app="$(echo "$folder"/velmorra-*-win64)"
 [[ -f "$app/velmorra.exe" && -f "$app/data/music.mp3" && -f "$app/data/icon.bmp" && -f "$app/README.txt" ]] ||
   fail "the zip lacks velmorra.exe, data/ (with the icon) or README.txt"
+# Explorer's icon: the generated one as a resource at each of its sizes, as
+# icoutils reads it (wrestool exits 0 even when there is none).
+command -v wrestool >/dev/null || fail "wrestool is missing (scripts/setup-deps.sh installs icoutils)"
+wrestool -x -t group_icon "$app/velmorra.exe" -o "$work/program.ico" 2>"$work/stderr"
+sizes="$(icotool -l "$work/program.ico" 2>/dev/null | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | xargs || true)"
+[[ "$sizes" == "16 32 48 256" ]] || fail "velmorra.exe's icon resource has the sizes '$sizes', not 16 32 48 256"
+echo "the program's icon resource: $sizes"
 cd "$app"
 started=$(date +%s)
 wineboot --init >/dev/null 2>&1 || fail "wineboot could not make a prefix"

@@ -75,12 +75,27 @@ void losslessCoding(std::vector<std::string>& a, bool withMusic) {
 }  // namespace
 
 int shareBitrateKbps(int width, int height, int fps) {
-    // 12 Mbit/s for 1080p60, as video sites ask, scaled by the pixel rate to
-    // the power 0.75: what a smaller picture needs shrinks more slowly than its
-    // area, as those sites' own tables do (7.5 Mbit/s at 720p60 and 4 at 480p60
-    // where this gives 6.5 and 2.9).
-    const double pixelRate = double(width) * height * fps / (1920.0 * 1080.0 * 60.0);
-    return std::max(500, static_cast<int>(std::lround(12000.0 * std::pow(pixelRate, 0.75))));
+    // Video sites ask for 4 Mbit/s at 480p60, 7.5 at 720p60 and 12 at 1080p60,
+    // and about two thirds of each at 30 fps. They class a video by its lines,
+    // a wider picture by the 16:9 frame it fills, so 640x480 counts as 480p
+    // and 1440x1080 as 1080p. Between those classes the bitrate follows the
+    // lines geometrically; below 480p it falls on as from 720p to 480p, and
+    // above 1080p it grows with the area to the power 0.75.
+    struct Class {
+        double lines, kbps;
+    };
+    constexpr Class classes[] = {{480, 4000}, {720, 7500}, {1080, 12000}};
+    const double lines = std::max(double(height), width * 9.0 / 16.0);
+    const auto between = [lines](const Class& low, const Class& high) {
+        const double t = std::log(lines / low.lines) / std::log(high.lines / low.lines);
+        return low.kbps * std::pow(high.kbps / low.kbps, t);
+    };
+    double kbps = lines <= 720    ? between(classes[0], classes[1])
+                  : lines <= 1080 ? between(classes[1], classes[2])
+                                  : classes[2].kbps * std::pow(lines / classes[2].lines, 1.5);
+    // Two thirds at half the frame rate: (1/2)^0.585 = 2/3.
+    kbps *= std::pow(fps / 60.0, 0.585);
+    return std::max(500, static_cast<int>(std::lround(kbps)));
 }
 
 std::vector<std::string> encoderArguments(const CaptureOptions& options,

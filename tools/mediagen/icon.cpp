@@ -78,10 +78,106 @@ void putLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 }  // namespace
 
-bool writeWindowIcon(const std::string& path, std::string& error) {
-    const Icon icon = makeIcon(windowIconSize);
+namespace {
+
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written =
+        file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file != nullptr) {
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written) {
+        error = "cannot write " + path;
+    }
+    return written;
+}
+
+// BGRA rows, the bottom row first, as BMP and ICO keep them.
+void putBottomUpBgra(std::vector<uint8_t>& out, const Icon& icon) {
     const std::vector<uint8_t> rgb = icon.colour.toBytes();
     const std::vector<uint8_t> alpha = icon.coverage.toBytes();
+    const int side = icon.colour.width();
+    for (int row = side; row-- > 0;) {
+        for (int x = 0; x < side; ++x) {
+            const size_t i = static_cast<size_t>(row) * side + x;
+            out.push_back(rgb[3 * i + 2]);
+            out.push_back(rgb[3 * i + 1]);
+            out.push_back(rgb[3 * i]);
+            out.push_back(alpha[3 * i]);
+        }
+    }
+}
+
+// An icon entry's DIB: a BITMAPINFOHEADER of twice the height (the colour
+// rows, then the AND mask), the BGRA rows, and the mask, one bit a pixel in
+// rows of whole 32-bit words, set where the icon is transparent for readers
+// that ignore the alpha.
+std::vector<uint8_t> iconBitmap(const Icon& icon) {
+    const uint32_t side = icon.colour.width();
+    const uint32_t maskRow = (side + 31) / 32 * 4;
+    std::vector<uint8_t> out;
+    putLittleEndian(out, 40, 4);
+    putLittleEndian(out, side, 4);
+    putLittleEndian(out, 2 * side, 4);
+    putLittleEndian(out, 1, 2);   // planes
+    putLittleEndian(out, 32, 2);  // bits per pixel
+    putLittleEndian(out, 0, 4);   // BI_RGB
+    putLittleEndian(out, side * side * 4 + side * maskRow, 4);
+    out.resize(40, 0);  // resolution and colour counts: unused
+    putBottomUpBgra(out, icon);
+    const std::vector<uint8_t> alpha = icon.coverage.toBytes();
+    for (uint32_t row = side; row-- > 0;) {
+        std::vector<uint8_t> bits(maskRow, 0);
+        for (uint32_t x = 0; x < side; ++x) {
+            if (alpha[3 * (static_cast<size_t>(row) * side + x)] < 128) {
+                bits[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), bits.begin(), bits.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+bool writeProgramIcon(const std::string& path, std::string& error) {
+    std::vector<std::vector<uint8_t>> images;
+    for (int size : programIconSizes) {
+        const Icon icon = makeIcon(size);
+        images.emplace_back();
+        if (size < 256) {
+            images.back() = iconBitmap(icon);
+        } else if (!encodePngRgba(icon.colour, icon.coverage, images.back(), error)) {
+            return false;
+        }
+    }
+    // ICONDIR, one ICONDIRENTRY per image, then the images in that order.
+    const uint32_t count = static_cast<uint32_t>(images.size());
+    std::vector<uint8_t> out;
+    putLittleEndian(out, 0, 2);  // reserved
+    putLittleEndian(out, 1, 2);  // an icon, not a cursor
+    putLittleEndian(out, count, 2);
+    uint32_t offset = 6 + 16 * count;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t size = programIconSizes[i];
+        putLittleEndian(out, size % 256, 1);  // 0 stands for 256
+        putLittleEndian(out, size % 256, 1);
+        putLittleEndian(out, 0, 2);  // no palette, reserved
+        putLittleEndian(out, 1, 2);  // planes
+        putLittleEndian(out, 32, 2);
+        putLittleEndian(out, static_cast<uint32_t>(images[i].size()), 4);
+        putLittleEndian(out, offset, 4);
+        offset += static_cast<uint32_t>(images[i].size());
+    }
+    for (const std::vector<uint8_t>& image : images) {
+        out.insert(out.end(), image.begin(), image.end());
+    }
+    return writeFile(path, out, error);
+}
+
+bool writeWindowIcon(const std::string& path, std::string& error) {
+    const Icon icon = makeIcon(windowIconSize);
     const uint32_t side = windowIconSize;
     const uint32_t pixelBytes = side * side * 4;
     constexpr uint32_t fileHeader = 14;
@@ -108,22 +204,6 @@ bool writeWindowIcon(const std::string& path, std::string& error) {
     }
     putLittleEndian(out, 0x73524742, 4);     // 'sRGB'
     out.resize(fileHeader + infoHeader, 0);  // end points and gamma: unused for sRGB
-    for (uint32_t row = side; row-- > 0;) {
-        for (uint32_t x = 0; x < side; ++x) {
-            const size_t i = static_cast<size_t>(row) * side + x;
-            out.push_back(rgb[3 * i + 2]);
-            out.push_back(rgb[3 * i + 1]);
-            out.push_back(rgb[3 * i]);
-            out.push_back(alpha[3 * i]);
-        }
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file != nullptr && std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    if (file != nullptr) {
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written) {
-        error = "cannot write " + path;
-    }
-    return written;
+    putBottomUpBgra(out, icon);
+    return writeFile(path, out, error);
 }

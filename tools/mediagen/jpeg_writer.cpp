@@ -75,13 +75,43 @@ bool writePngRgb(const std::string& path, int width, int height, const std::vect
     return writePng(path, width, height, PNG_FORMAT_RGB, rgb, error);
 }
 
-bool writePngRgba(const std::string& path, const Image& colour, const Image& coverage,
-                  std::string& error) {
+namespace {
+
+std::vector<uint8_t> rgbaBytes(const Image& colour, const Image& coverage) {
     std::vector<uint8_t> rgb = colour.toBytes(), alpha = coverage.toBytes();
     std::vector<uint8_t> rgba(rgb.size() / 3 * 4);
     for (size_t i = 0; i < rgb.size() / 3; ++i) {
         std::copy_n(&rgb[3 * i], 3, &rgba[4 * i]);
         rgba[4 * i + 3] = alpha[3 * i];
     }
-    return writePng(path, colour.width(), colour.height(), PNG_FORMAT_RGBA, rgba, error);
+    return rgba;
+}
+
+}  // namespace
+
+bool writePngRgba(const std::string& path, const Image& colour, const Image& coverage,
+                  std::string& error) {
+    return writePng(path, colour.width(), colour.height(), PNG_FORMAT_RGBA,
+                    rgbaBytes(colour, coverage), error);
+}
+
+bool encodePngRgba(const Image& colour, const Image& coverage, std::vector<uint8_t>& png,
+                   std::string& error) {
+    const std::vector<uint8_t> rgba = rgbaBytes(colour, coverage);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(colour.width());
+    image.height = static_cast<png_uint_32>(colour.height());
+    image.format = PNG_FORMAT_RGBA;
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr) != 0) {
+        png.resize(size);
+        if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr) != 0) {
+            png.resize(size);
+            return true;
+        }
+    }
+    error = std::string("cannot encode a PNG: ") + image.message;
+    return false;
 }

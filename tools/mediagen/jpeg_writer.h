@@ -17,3 +17,7 @@ bool writePngRgb(const std::string& path, int width, int height, const std::vect
 // Writes colour as an RGBA PNG whose alpha is the red channel of coverage.
 bool writePngRgba(const std::string& path, const Image& colour, const Image& coverage,
                   std::string& error);
+
+// The same PNG as writePngRgba, into png instead of a file.
+bool encodePngRgba(const Image& colour, const Image& coverage, std::vector<uint8_t>& png,
+                   std::string& error);

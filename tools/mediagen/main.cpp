@@ -1,11 +1,12 @@
 // mediagen: makes every picture and the soundtrack of the demo.
 //
 //   mediagen [OUTPUT_DIR] [--contact-sheet=FILE.png] [--icons=DIR]
+//            [--windows-icon=FILE.ico]
 //
 // Writes the files of the asset list and the window's icon (icon.bmp) into
 // OUTPUT_DIR (default "data") and,
-// when asked, a contact sheet of all pictures and the desktop icon at every
-// size into DIR/NxN/apps/velmorra.png. The output depends on nothing
+// when asked, a contact sheet of all pictures, the desktop icon at every
+// size into DIR/NxN/apps/velmorra.png and the Windows program's icon. The output depends on nothing
 // but this program: fixed seeds, no time stamps, and the threads below each
 // produce their own files.
 
@@ -128,16 +129,19 @@ bool writeMusic(const std::string& dir, std::string& report, std::string& error)
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = "data", sheet, icons;
+    std::string dir = "data", sheet, icons, windowsIcon;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg.starts_with("--contact-sheet=")) {
             sheet = arg.substr(16);
         } else if (arg.starts_with("--icons=")) {
             icons = arg.substr(8);
+        } else if (arg.starts_with("--windows-icon=")) {
+            windowsIcon = arg.substr(15);
         } else if (arg.starts_with("-")) {
             std::fprintf(stderr,
-                         "usage: mediagen [OUTPUT_DIR] [--contact-sheet=FILE.png] [--icons=DIR]\n");
+                         "usage: mediagen [OUTPUT_DIR] [--contact-sheet=FILE.png] [--icons=DIR] "
+                         "[--windows-icon=FILE.ico]\n");
             return 2;
         } else {
             dir = arg;
@@ -180,6 +184,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!icons.empty() && !writeIcons(icons, error)) {
+        std::fprintf(stderr, "mediagen: %s\n", error.c_str());
+        return 1;
+    }
+    if (!windowsIcon.empty() && !writeProgramIcon(windowsIcon, error)) {
         std::fprintf(stderr, "mediagen: %s\n", error.c_str());
         return 1;
     }
