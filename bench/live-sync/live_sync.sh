@@ -347,6 +347,11 @@ for ((run = 1; run <= runs; ++run)); do
   log_lines="$(wc -l <"$work/pulse/log.txt")"
   (while :; do cut -d' ' -f1 /proc/loadavg; sleep 5; done) >"$dir/load.txt" &
   sampler=$!
+  # PulseAudio's account of each stream's latency, once a second: what the
+  # player's own allowance can be held against.
+  (while :; do pactl list sink-inputs 2>/dev/null | grep -E 'Sink Input #|Latency|media.name'; sleep 1; done) \
+    >"$dir/stream-latency.txt" &
+  latency_sampler=$!
   # A silent stream keeps the sink playing between the control and the demo,
   # so the recorded sound runs on without a gap. It asks for more latency than
   # the control and the demo, which ask for the same, so the sink runs at one
@@ -369,8 +374,8 @@ for ((run = 1; run <= runs; ++run)); do
   wait "$shot" || true
   SDL_VIDEODRIVER=x11 "${recorder_priority[@]}" "$control" "$width" "$height" 16 "$demo_buffer_frames" >>"$dir/control.log"
   stop_recording
-  kill "$sampler" "$keeper"
-  wait "$sampler" "$keeper" 2>/dev/null || true
+  kill "$sampler" "$keeper" "$latency_sampler"
+  wait "$sampler" "$keeper" "$latency_sampler" 2>/dev/null || true
   echo "play $run of $runs (demo exit code $(cat "$dir/status.txt"), $load busy loops of our own)"
   extract "$dir"
   "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" arrival ||
@@ -397,6 +402,19 @@ for ((run = 1; run <= runs; ++run)); do
     /Freeing input [0-9]+ "/ { end[named($0)] = seconds }
     END { for (i = 0; i < n; ++i) if (!(of[i] in end) || at[i] < end[of[i]] - 0.5) ++count; print count + 0 }')"
   echo "PulseAudio underruns of the player's streams: $underruns"
+  # The player's streams are all but the rig's own, as above.
+  awk '
+    function median(list, count,   i, j, t) {
+      for (i = 2; i <= count; ++i) for (j = i; j > 1 && list[j - 1] > list[j]; --j) { t = list[j]; list[j] = list[j - 1]; list[j - 1] = t }
+      return count % 2 ? list[(count + 1) / 2] : (list[count / 2] + list[count / 2 + 1]) / 2
+    }
+    function keep() { if (name != "" && name != "clicks" && name != "rig keeper" && buffer != "") { ++n; b[n] = buffer / 1000; s[n] = sink / 1000 } }
+    /Sink Input #/ { keep(); name = ""; buffer = "" }
+    /Buffer Latency:/ { buffer = $3 }
+    /Sink Latency:/ { sink = $3 }
+    /media.name = / { name = $0; sub(/.*media.name = "/, "", name); sub(/"$/, "", name) }
+    END { keep(); if (n) printf "PulseAudio'"'"'s account of the player'"'"'s stream: buffer %.1f ms + sink %.1f ms (medians of %d samples)\n", median(b, n), median(s, n), n }' \
+    "$dir/stream-latency.txt"
   clock="$(grep -a -o 'velmorra: clock:.*' "$dir/demo.err" | head -n 1 | sed 's/", source: .*//; s/"$//' || true)"
   [[ -n "$clock" ]] || clock="the demo's clock: no --stats line from the $player player"
   echo "$clock"

@@ -99,7 +99,12 @@ void presentFrame() {
     if (window == nullptr) {
         return;
     }
-    glFlush();
+    // Wait until the browser has drawn the picture, not only taken its
+    // commands: the clock leads each picture by the time frames take, and
+    // a browser that queues several frames ahead of its compositor (Firefox
+    // drawing WebGL in software) would otherwise show them later, and at a
+    // more uneven pace, than that time says.
+    glFinish();
     announceFrame();
     SDL_GL_SwapWindow(window);
     waitForAnimationFrame();
