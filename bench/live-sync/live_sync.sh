@@ -349,7 +349,8 @@ for ((run = 1; run <= runs; ++run)); do
   sampler=$!
   # PulseAudio's account of each stream's latency, once a second: what the
   # player's own allowance can be held against.
-  (while :; do pactl list sink-inputs 2>/dev/null | grep -E 'Sink Input #|Latency|media.name'; sleep 1; done) \
+  # (A moment with nothing to list must not end the loop: errexit holds here.)
+  (while :; do pactl list sink-inputs 2>/dev/null | grep -E 'Sink Input #|Latency|media.name' || true; sleep 1; done) \
     >"$dir/stream-latency.txt" &
   latency_sampler=$!
   # A silent stream keeps the sink playing between the control and the demo,
