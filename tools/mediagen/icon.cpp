@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "file_writing.h"
 #include "jpeg_writer.h"
 #include "motifs.h"
 #include "palette.h"
@@ -74,19 +74,6 @@ void putLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
     }
-}
-
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written =
-        file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file != nullptr) {
-        written = std::fclose(file) == 0 && written;
-    }
-    if (!written) {
-        error = "cannot write " + path;
-    }
-    return written;
 }
 
 // BGRA rows, the bottom row first, as BMP and ICO keep them.
@@ -169,7 +156,7 @@ bool writeProgramIcon(const std::string& path, std::string& error) {
     for (const std::vector<uint8_t>& image : images) {
         out.insert(out.end(), image.begin(), image.end());
     }
-    return writeFile(path, out, error);
+    return writeFileBytes(path, out.data(), out.size(), error);
 }
 
 bool writeWindowIcon(const std::string& path, std::string& error) {
@@ -201,5 +188,5 @@ bool writeWindowIcon(const std::string& path, std::string& error) {
     putLittleEndian(out, 0x73524742, 4);     // 'sRGB'
     out.resize(fileHeader + infoHeader, 0);  // end points and gamma: unused for sRGB
     putBottomUpBgra(out, icon);
-    return writeFile(path, out, error);
+    return writeFileBytes(path, out.data(), out.size(), error);
 }

@@ -4,8 +4,9 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
+
+#include "file_writing.h"
 
 bool writeJpeg(const std::string& path, const Image& img, int quality, bool fullChroma,
                std::string& error) {
@@ -40,15 +41,8 @@ bool writeJpeg(const std::string& path, const Image& img, int quality, bool full
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
 
-    FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f != nullptr && std::fwrite(buffer, 1, size, f) == size;
-    if (f != nullptr && std::fclose(f) != 0) {
-        ok = false;
-    }
+    const bool ok = writeFileBytes(path, buffer, size, error);
     std::free(buffer);
-    if (!ok) {
-        error = "cannot write " + path;
-    }
     return ok;
 }
 

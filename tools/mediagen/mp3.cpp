@@ -3,9 +3,10 @@
 #include <lame/lame.h>
 #include <mpg123.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "file_writing.h"
 
 bool encodeMp3(const Stereo& audio, int kilobitsPerSecond, const std::string& path,
                std::string& error) {
@@ -52,15 +53,7 @@ bool encodeMp3(const Stereo& audio, int kilobitsPerSecond, const std::string& pa
     if (tagSize > 0 && tagSize <= mp3.size()) {
         std::copy(tag.begin(), tag.begin() + static_cast<long>(tagSize), mp3.begin());
     }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f != nullptr && std::fwrite(mp3.data(), 1, mp3.size(), f) == mp3.size();
-    if (f != nullptr && std::fclose(f) != 0) {
-        ok = false;
-    }
-    if (!ok) {
-        error = "cannot write " + path;
-    }
-    return ok;
+    return writeFileBytes(path, mp3.data(), mp3.size(), error);
 }
 
 bool decodeMp3(const std::string& path, Stereo& audio, int& channels, std::string& error) {
