@@ -4,11 +4,11 @@
 //            [--windows-icon=FILE.ico]
 //
 // Writes the files of the asset list and the window's icon (icon.bmp) into
-// OUTPUT_DIR (default "data") and,
-// when asked, a contact sheet of all pictures, the desktop icon at every
-// size into DIR/NxN/apps/velmorra.png and the Windows program's icon. The output depends on nothing
-// but this program: fixed seeds, no time stamps, and the threads below each
-// produce their own files.
+// OUTPUT_DIR (default "data") and, when asked, a contact sheet of all
+// pictures, the desktop icon at every size into DIR/NxN/apps/velmorra.png and
+// the Windows program's icon. The output depends on nothing but this program:
+// fixed seeds, no time stamps, and the threads below each produce their own
+// files.
 
 #include <chrono>
 #include <cstdio>
