@@ -168,6 +168,23 @@ TEST_F(SoundLibraryTest, MisuseIsReportedWithItsCode) {
     EXPECT_EQ(soundGetError(), soundErrorChannelAllocation);
 }
 
+TEST_F(SoundLibraryTest, BadArgumentsAreInvalidParameters) {
+    // Each refusal follows one with another code, so the code read is its own.
+    const struct {
+        int rate;
+        int channels;
+    } inits[] = {{0, 32}, {-44100, 32}, {44100, 0}, {44100, -1}};
+    for (const auto& i : inits) {
+        EXPECT_FALSE(soundSetPan(0, -1));
+        EXPECT_FALSE(soundInit(i.rate, i.channels)) << i.rate << ", " << i.channels;
+        EXPECT_EQ(soundGetError(), soundErrorInvalidParameter) << i.rate << ", " << i.channels;
+    }
+    ASSERT_TRUE(soundInit(44100, 32)) << "a refused init must leave the library closed";
+    EXPECT_FALSE(soundInit(44100, 32));
+    EXPECT_FALSE(soundStreamClose(nullptr));
+    EXPECT_EQ(soundGetError(), soundErrorInvalidParameter);
+}
+
 TEST_F(SoundLibraryTest, HandlesOutliveTheLibrary) {
     ASSERT_TRUE(soundInit(44100, 32));
     SoundStream* stream = open(sine);

@@ -1,18 +1,40 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
-// The argument checks every output of the sound library makes alike, so that
-// the page and the native build refuse the same calls with the same codes.
+#include "sound/sound_library.h"
 
-// Music the library opens: MPEG audio frames (after any ID3v2 tags) in a
-// block of at most 2 GiB.
-bool isPlayableMusicBlock(const void* block, size_t length);
+// The checks every output of the sound library makes alike, and the state
+// they read: whether the library is open, the error soundGetError reports
+// and the open streams, so that the page and the native build refuse the
+// same calls with the same codes. soundGetError and soundSetPan are defined
+// here whole; each output does the rest of its calls itself.
+//
+// A check returns true when the call may go on; otherwise it has recorded
+// the failure and returns false.
 
-// A pan the library takes on one of channelCount channels: -1 for plain
-// stereo, 0 (left) to 255 (right).
-bool isValidPan(int channel, int channelCount, int pan);
+// Records code as the latest failure. False, for the calls that return bool.
+bool failSound(int code);
 
-// What playing a null stream reports: the failure of the open that gave it,
-// or an invalid parameter when there was none.
-int nullStreamError(int lastError);
+// soundInit: not open already, with a positive rate and channel count. The
+// output calls markSoundOpen once its device is open, and soundClose ends
+// with markSoundClosed.
+bool checkSoundInit(int rate, int maxChannels);
+void markSoundOpen(int maxChannels);
+void markSoundClosed();
+bool soundIsOpen();
+
+// soundStreamOpenMemory: the library open and the block a playable MP3. The
+// stream made from it then goes on the list of open streams.
+bool checkStreamOpen(const void* block, size_t length);
+void addOpenStream(SoundStream* stream);
+const std::vector<SoundStream*>& openSoundStreams();
+
+// soundStreamPlay: the library open and the stream on the list; a null
+// stream (what a failed open gives) fails with the open's reason.
+bool checkStreamPlay(const SoundStream* stream);
+
+// soundStreamClose: takes the stream off the list, for the caller to release
+// and delete; false with an invalid parameter when it is not on it.
+bool removeOpenStream(SoundStream* stream);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/library_lines.h"
@@ -20,11 +19,7 @@ struct SoundStream {
 
 namespace {
 
-bool initialised = false;
-int channelCount = 0;
-int lastError = soundErrorNone;
 SoundStream* playingStream = nullptr;
-std::vector<SoundStream*> openStreams;
 
 // The mixer plays music outside its sample channels, so the one stream that
 // can play at a time is reported on the first channel.
@@ -42,15 +37,6 @@ const char* driverName = "";
 std::mutex mixedLock;
 MixedMusic mixed;
 uint32_t lastChunkFrames = 0;
-
-bool fail(int code) {
-    lastError = code;
-    return false;
-}
-
-bool isOpen(const SoundStream* stream) {
-    return std::find(openStreams.begin(), openStreams.end(), stream) != openStreams.end();
-}
 
 void releaseMusic(SoundStream* stream) {
     if (stream == playingStream) {
@@ -97,21 +83,18 @@ void startCountingMixedMusic() {
 }  // namespace
 
 bool soundInit(int rate, int maxChannels) {
-    if (initialised) {
-        return fail(soundErrorAlreadyInitialised);
-    }
-    if (rate <= 0 || maxChannels <= 0) {
-        return fail(soundErrorInvalidParameter);
+    if (!checkSoundInit(rate, maxChannels)) {
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return fail(soundErrorOutputDevice);
+        return failSound(soundErrorOutputDevice);
     }
     // SDL runs its audio thread at its highest ordinary priority; SDL's own
     // real-time hint would, without RealtimeKit, leave it at the normal one,
     // so countMixedMusic asks for real time itself.
     if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, mixerChunkSize) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(soundErrorOutputDevice);
+        return failSound(soundErrorOutputDevice);
     }
     int channels = 2;
     Uint16 format = AUDIO_S16SYS;
@@ -123,27 +106,17 @@ bool soundInit(int rate, int maxChannels) {
     // Without the MP3 decoder every open fails later as an unknown format.
     Mix_Init(MIX_INIT_MP3);
     Mix_AllocateChannels(maxChannels);
-    channelCount = maxChannels;
-    initialised = true;
+    markSoundOpen(maxChannels);
     return true;
 }
 
-int soundGetError() {
-    return lastError;
-}
-
 SoundStream* soundStreamOpenMemory(const void* block, size_t length) {
-    if (!initialised) {
-        fail(soundErrorNotInitialised);
-        return nullptr;
-    }
-    if (!isPlayableMusicBlock(block, length)) {
-        fail(soundErrorUnknownFormat);
+    if (!checkStreamOpen(block, length)) {
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(block, static_cast<int>(length));
     if (source == nullptr) {
-        fail(soundErrorOutOfMemory);
+        failSound(soundErrorOutOfMemory);
         return nullptr;
     }
     // The mixer closes the reader itself, on failure as well as with the music.
@@ -153,67 +126,52 @@ SoundStream* soundStreamOpenMemory(const void* block, size_t length) {
     Mix_Music* music = nullptr;
     capLibraryWarnings([&] { music = Mix_LoadMUSType_RW(source, MUS_MP3, SDL_TRUE); }, 5);
     if (music == nullptr) {
-        fail(soundErrorUnknownFormat);
+        failSound(soundErrorUnknownFormat);
         return nullptr;
     }
     // It goes on printing a line per damaged frame while it plays.
     capTaggedLibraryLines("libmpg123", 5);
     auto* stream = new SoundStream{music};
-    openStreams.push_back(stream);
+    addOpenStream(stream);
     return stream;
 }
 
 int soundStreamPlay(SoundStream* stream) {
-    if (!initialised) {
-        fail(soundErrorNotInitialised);
+    if (!checkStreamPlay(stream)) {
         return -1;
     }
-    if (stream == nullptr) {
-        fail(nullStreamError(lastError));
-        return -1;
-    }
-    if (!isOpen(stream) || stream->music == nullptr) {
-        fail(soundErrorInvalidParameter);
+    // Its music went with an earlier soundClose.
+    if (stream->music == nullptr) {
+        failSound(soundErrorInvalidParameter);
         return -1;
     }
     if (playingStream != nullptr && playingStream != stream && Mix_PlayingMusic() != 0) {
-        fail(soundErrorChannelAllocation);
+        failSound(soundErrorChannelAllocation);
         return -1;
     }
     startCountingMixedMusic();
     if (Mix_PlayMusic(stream->music, 0) != 0) {
-        fail(soundErrorPlay);
+        failSound(soundErrorPlay);
         return -1;
     }
     playingStream = stream;
     return musicChannel;
 }
 
-bool soundSetPan(int channel, int pan) {
-    if (!initialised) {
-        return fail(soundErrorNotInitialised);
-    }
-    if (!isValidPan(channel, channelCount, pan)) {
-        return fail(soundErrorInvalidParameter);
-    }
-    return true;
-}
-
 bool soundStreamClose(SoundStream* stream) {
-    if (stream == nullptr || !isOpen(stream)) {
-        return fail(soundErrorInvalidParameter);
+    if (!removeOpenStream(stream)) {
+        return false;
     }
     releaseMusic(stream);
-    openStreams.erase(std::find(openStreams.begin(), openStreams.end(), stream));
     delete stream;
     return true;
 }
 
 void soundClose() {
-    if (!initialised) {
+    if (!soundIsOpen()) {
         return;
     }
-    for (SoundStream* stream : openStreams) {
+    for (SoundStream* stream : openSoundStreams()) {
         releaseMusic(stream);
     }
     Mix_SetPostMix(nullptr, nullptr);
@@ -222,8 +180,7 @@ void soundClose() {
     driverName = "";
     mixRate = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    channelCount = 0;
-    initialised = false;
+    markSoundClosed();
 }
 
 MixedMusic soundMixedMusic() {

@@ -15,10 +15,8 @@
 // so the sound joins where the pictures already are.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "platform/clock.h"
 #include "sound/sound_checks.h"
@@ -314,12 +312,8 @@ EM_JS(int, webSoundRate, (), {
 
 // clang-format on
 
-bool initialised = false;
 bool silentPage = false;
-int channelCount = 0;
-int lastError = soundErrorNone;
 SoundStream* playingStream = nullptr;
-std::vector<SoundStream*> openStreams;
 
 // The one stream that plays is reported on the first channel, as natively.
 constexpr int musicChannel = 0;
@@ -327,15 +321,6 @@ constexpr int musicChannel = 0;
 // too busy for that the music starts once decoded, joining the pictures.
 constexpr double decodeWaitLimitMs = 20000.0;
 constexpr unsigned decodePollMs = 10;
-
-bool fail(int code) {
-    lastError = code;
-    return false;
-}
-
-bool isOpen(const SoundStream* stream) {
-    return std::find(openStreams.begin(), openStreams.end(), stream) != openStreams.end();
-}
 
 // The performance-counter count at performance.now() time atMs: both clocks
 // are read together and the difference is carried over.
@@ -372,61 +357,43 @@ const char* silentReasonText(int state) {
 }  // namespace
 
 bool soundInit(int rate, int maxChannels) {
-    if (initialised) {
-        return fail(soundErrorAlreadyInitialised);
-    }
-    if (rate <= 0 || maxChannels <= 0) {
-        return fail(soundErrorInvalidParameter);
+    if (!checkSoundInit(rate, maxChannels)) {
+        return false;
     }
     const int opened = webSoundOpen();
     if (opened == 0) {
-        return fail(soundErrorOutputDevice);
+        return failSound(soundErrorOutputDevice);
     }
     silentPage = opened == 2;
-    channelCount = maxChannels;
-    initialised = true;
+    markSoundOpen(maxChannels);
     return true;
 }
 
-int soundGetError() {
-    return lastError;
-}
-
 SoundStream* soundStreamOpenMemory(const void* block, size_t length) {
-    if (!initialised) {
-        fail(soundErrorNotInitialised);
-        return nullptr;
-    }
-    // Our own check first: the browser's decoder would take other formats.
-    if (!isPlayableMusicBlock(block, length)) {
-        fail(soundErrorUnknownFormat);
+    if (!checkStreamOpen(block, length)) {
         return nullptr;
     }
     const int id = webSoundDecode(static_cast<const uint8_t*>(block), length);
     if (id == 0) {
-        fail(soundErrorOutOfMemory);
+        failSound(soundErrorOutOfMemory);
         return nullptr;
     }
     auto* stream = new SoundStream{id};
-    openStreams.push_back(stream);
+    addOpenStream(stream);
     return stream;
 }
 
 int soundStreamPlay(SoundStream* stream) {
-    if (!initialised) {
-        fail(soundErrorNotInitialised);
+    if (!checkStreamPlay(stream)) {
         return -1;
     }
-    if (stream == nullptr) {
-        fail(nullStreamError(lastError));
-        return -1;
-    }
-    if (!isOpen(stream) || stream->id == 0) {
-        fail(soundErrorInvalidParameter);
+    // Its decode went with an earlier soundClose.
+    if (stream->id == 0) {
+        failSound(soundErrorInvalidParameter);
         return -1;
     }
     if (playingStream != nullptr && playingStream != stream) {
-        fail(soundErrorChannelAllocation);
+        failSound(soundErrorChannelAllocation);
         return -1;
     }
     // The decode ran while the effects were built; the page yields to the
@@ -437,7 +404,7 @@ int soundStreamPlay(SoundStream* stream) {
         emscripten_sleep(decodePollMs);
     }
     if (webSoundDecodeState(stream->id) == refused) {
-        fail(soundErrorUnknownFormat);
+        failSound(soundErrorUnknownFormat);
         return -1;
     }
     webSoundPlay(stream->id);
@@ -445,19 +412,9 @@ int soundStreamPlay(SoundStream* stream) {
     return musicChannel;
 }
 
-bool soundSetPan(int channel, int pan) {
-    if (!initialised) {
-        return fail(soundErrorNotInitialised);
-    }
-    if (!isValidPan(channel, channelCount, pan)) {
-        return fail(soundErrorInvalidParameter);
-    }
-    return true;
-}
-
 bool soundStreamClose(SoundStream* stream) {
-    if (stream == nullptr || !isOpen(stream)) {
-        return fail(soundErrorInvalidParameter);
+    if (!removeOpenStream(stream)) {
+        return false;
     }
     if (stream->id != 0) {
         webSoundForget(stream->id);
@@ -465,22 +422,20 @@ bool soundStreamClose(SoundStream* stream) {
     if (stream == playingStream) {
         playingStream = nullptr;
     }
-    openStreams.erase(std::find(openStreams.begin(), openStreams.end(), stream));
     delete stream;
     return true;
 }
 
 void soundClose() {
-    if (!initialised) {
+    if (!soundIsOpen()) {
         return;
     }
     webSoundShut();
-    for (SoundStream* stream : openStreams) {
+    for (SoundStream* stream : openSoundStreams()) {
         stream->id = 0;
     }
     playingStream = nullptr;
-    channelCount = 0;
-    initialised = false;
+    markSoundClosed();
 }
 
 MixedMusic soundMixedMusic() {
@@ -491,7 +446,7 @@ MixedMusic soundMixedMusic() {
 HeardMusic soundHeardMusic() {
     HeardMusic heard;
     heard.reported = true;
-    if (!initialised) {
+    if (!soundIsOpen()) {
         return heard;
     }
     double reading[2] = {0.0, 0.0};
@@ -505,7 +460,7 @@ HeardMusic soundHeardMusic() {
 }
 
 int soundMixRate() {
-    return initialised ? webSoundRate() : 0;
+    return soundIsOpen() ? webSoundRate() : 0;
 }
 
 int soundBufferFrames() {
@@ -513,7 +468,7 @@ int soundBufferFrames() {
 }
 
 const char* soundDriverName() {
-    if (!initialised) {
+    if (!soundIsOpen()) {
         return "";
     }
     return silentPage ? "none" : "webaudio";
