@@ -185,6 +185,27 @@ elif nice -n -10 true 2>/dev/null; then
 fi
 echo "recorder and control priority: ${recorder_priority[*]:-none}"
 
+# A desktop gives the players' audio threads real-time priority through
+# RealtimeKit: Firefox asks it over the system bus (Chromium, run as root here,
+# and the native build's mixer thread set it themselves). Where rtkit is
+# installed and no system bus runs, the rig starts one for the plays.
+realtime_kit() {
+  busctl --system call org.freedesktop.RealtimeKit1 /org/freedesktop/RealtimeKit1 \
+    org.freedesktop.DBus.Properties Get ss org.freedesktop.RealtimeKit1 MaxRealtimePriority \
+    >/dev/null 2>&1
+}
+if ! realtime_kit && [[ -x /usr/libexec/rtkit-daemon && ! -S /run/dbus/system_bus_socket ]] &&
+  command -v dbus-daemon >/dev/null; then
+  mkdir -p /run/dbus
+  pids+=("$(dbus-daemon --system --fork --print-pid)")
+  if realtime_kit; then pids+=("$(pgrep -n rtkit-daemon)"); fi
+fi
+if realtime_kit; then
+  echo "the players' audio threads may take real-time priority through RealtimeKit, as on a desktop"
+else
+  echo "no RealtimeKit on the system bus (apt-get install rtkit): Firefox's audio thread runs at normal priority"
+fi
+
 # PulseAudio of our own: one null sink, reached through a socket in $work,
 # logging at debug level, where each underrun of a stream leaves a line.
 mkdir -p "$work/pulse"

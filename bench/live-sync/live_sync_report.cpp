@@ -324,7 +324,7 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
         return 1;
     }
     std::printf("the music's start: heard from %.0f ms into it (alignment %.2f)\n",
-                soundFromWall - lag - firstSoundMs(music, 0.0), score);
+                std::round(soundFromWall - lag - firstSoundMs(music, 0.0)) + 0.0, score);
     std::vector<double> all, thirds[3];
     struct {
         int noHit = 0, notHeard = 0, notShown = 0;
