@@ -54,10 +54,11 @@ double firstSoundMs(const std::vector<float>& envelope, double fromMs) {
     return NAN;
 }
 
-// The stretch of music the first lag is found on, and how much of the music's
-// beginning a player may leave out.
+// The stretch of music the first lag is found on, how much of the music's
+// beginning a player may leave out, and how long it may stall before then.
 constexpr double startAlignMs = 2500.0;
 constexpr double skippedStartMs = 400.0;
+constexpr double stalledStartMs = 200.0;
 // How far from the recorded hit a picture change may lie to count as its cut:
 // less than the gap between most cuts, more than any delay worth measuring.
 constexpr double pictureSearchMs = 150.0;
@@ -311,20 +312,25 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
     // lag; after that an underrun can only delay it further, and a stretch too
     // chopped up by underruns to line up keeps the lag found before it. A
     // player may begin the music a little way into it (the page once skipped
-    // what its output took to start), so the first lag is looked for from
+    // what its output took to start) or stall in its first seconds (Wine), so
+    // the first lag is looked for on a stretch past the first second, from
     // the recorded start back by less than the music's beat (445 ms), which
-    // would line up as well, on a stretch past the first second.
+    // would line up as well, and on by less than half a beat.
     double score = 0.0;
     const double soundFrom = firstSoundMs(r.envelope, demoStartMs - r.soundStartMs);
     const double soundFromWall = soundFrom + r.soundStartMs;
-    double lag = aligner.bestLag(firstSoundMs(music, 0.0) + startAlignMs,
-                                 soundFromWall - skippedStartMs, soundFromWall + 20.0, score);
+    double lag =
+        aligner.bestLag(firstSoundMs(music, 0.0) + startAlignMs, soundFromWall - skippedStartMs,
+                        soundFromWall + stalledStartMs, score);
     if (std::isnan(lag)) {
         std::fprintf(stderr, "live_sync_report: the music's start is not in the recording\n");
         return 1;
     }
-    std::printf("the music's start: heard from %.0f ms into it (alignment %.2f)\n",
-                std::round(soundFromWall - lag - firstSoundMs(music, 0.0)) + 0.0, score);
+    std::printf(
+        "the music %.1f s in lies %+.0f ms from where its recorded start puts it (earlier: the "
+        "player left out its beginning; later: the sound stalled), alignment %.2f\n",
+        startAlignMs / 1000.0, std::round(lag - (soundFromWall - firstSoundMs(music, 0.0))) + 0.0,
+        score);
     std::vector<double> all, thirds[3];
     struct {
         int noHit = 0, notHeard = 0, notShown = 0;
