@@ -13,9 +13,10 @@
 // whenever the source is started (the context may only run later, after a
 // click, or stop and run again mid-play), it starts at the time since play,
 // so the sound joins where the pictures already are. The first start, soon
-// after play(), is the exception: the music begins at its first sample and
-// the pictures hold their first frame until it is heard, rather than the
-// sound losing the beat it opens with to the time its output takes to start.
+// after play(), is the exception: the music begins at its first sample, its
+// time counts from the moment that is heard, and the pictures hold their
+// first frame until then, rather than the sound losing the beat it opens
+// with to the time its output takes to start.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -128,6 +129,8 @@ EM_JS(int, webSoundOpen, (), {
         var heardMs = clock.performanceTime + (when - clock.contextTime) * 1000;
         var offset = (heardMs - playing.playMs) / 1000;
         if (!playing.started && offset < sound.openingSlack) {
+            // From here on the music counts from the moment it is first heard.
+            playing.playMs = heardMs;
             offset = 0;
         }
         if (offset < 0) {
