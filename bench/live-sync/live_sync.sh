@@ -6,8 +6,10 @@
 # ffmpeg records the screen (x11grab, 120 frames/s, each frame stamped with
 # the wall clock); the rig's ear (velmorra_rig_listen) records the sink's
 # monitor and stamps each block with the wall clock as it arrives.
-# Each cut is the recorded frame where the whole picture changes, each hit an
-# aubioonset onset in the recorded sound. A control program that flashes a
+# Each cut is the first recorded frame that looks like the demo's own picture
+# from the cut on rather than before it (the native build draws those), each
+# hit an aubioonset onset in the recorded sound where the music, lined up
+# with the recording, puts it. A control program that flashes a
 # window and clicks at known moments, before the demo and after it, measures
 # how late the rig itself sees and hears; the report takes that off. Run by
 # hand, not in CI: it plays the whole demo (2.5 min).
@@ -89,6 +91,7 @@ fi
 report="$build/bench/live-sync/velmorra_live_sync_report"
 control="$build/bench/live-sync/velmorra_rig_control"
 listen="$build/bench/live-sync/velmorra_rig_listen"
+drawer="$build/velmorra"
 needs=(Xvfb pulseaudio pactl pacat ffmpeg ffprobe aubioonset)
 case "$player" in
   native)
@@ -114,7 +117,7 @@ size="${size:-640x480}"
 for need in "${needs[@]}"; do
   command -v "$need" >/dev/null || { echo "live_sync.sh: $need is missing (scripts/setup-deps.sh)" >&2; exit 1; }
 done
-for file in "$report" "$control" "$listen"; do
+for file in "$report" "$control" "$listen" "$drawer"; do
   [[ -x "$file" ]] || { echo "live_sync.sh: no $file; build first (the control and the ear need libpulse-dev)" >&2; exit 1; }
 done
 [[ "$size" =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "live_sync.sh: --size is WxH, not $size" >&2; exit 2; }
@@ -181,6 +184,27 @@ elif nice -n -10 true 2>/dev/null; then
   recorder_priority=(nice -n -10)
 fi
 echo "recorder and control priority: ${recorder_priority[*]:-none}"
+
+# A desktop gives the players' audio threads real-time priority through
+# RealtimeKit: Firefox asks it over the system bus (Chromium, run as root here,
+# and the native build's mixer thread set it themselves). Where rtkit is
+# installed and no system bus runs, the rig starts one for the plays.
+realtime_kit() {
+  busctl --system call org.freedesktop.RealtimeKit1 /org/freedesktop/RealtimeKit1 \
+    org.freedesktop.DBus.Properties Get ss org.freedesktop.RealtimeKit1 MaxRealtimePriority \
+    >/dev/null 2>&1
+}
+if ! realtime_kit && [[ -x /usr/libexec/rtkit-daemon && ! -S /run/dbus/system_bus_socket ]] &&
+  command -v dbus-daemon >/dev/null; then
+  mkdir -p /run/dbus
+  pids+=("$(dbus-daemon --system --fork --print-pid)")
+  if realtime_kit; then pids+=("$(pgrep -n rtkit-daemon)"); fi
+fi
+if realtime_kit; then
+  echo "the players' audio threads may take real-time priority through RealtimeKit, as on a desktop"
+else
+  echo "no RealtimeKit on the system bus (apt-get install rtkit): Firefox's audio thread runs at normal priority"
+fi
 
 # PulseAudio of our own: one null sink, reached through a socket in $work,
 # logging at debug level, where each underrun of a stream leaves a line.
@@ -335,6 +359,16 @@ esac
 echo "live sync of the $player player at $size: $what ${demo_arguments[*]}"
 ffmpeg -nostdin -v error -i "$music" -c:a pcm_s16le "$work/music.wav"
 aubioonset -H 64 -i "$work/music.wav" >"$work/music-onsets.txt"
+# The demo's own pictures just before and from each cut, drawn by the native
+# build at the player's size and reduced as the recording is: the report
+# times each cut by which of them the recorded frames look like.
+"$report" --cut-picture-times >"$work/cut-pictures.txt"
+"$drawer" --capture="$work/cut-pictures" --size="$size" \
+  --shots="$(paste -sd, "$work/cut-pictures.txt")" >"$work/cut-pictures.log" 2>&1 ||
+  { echo "live_sync.sh: the cut pictures could not be drawn ($work/cut-pictures.log)" >&2; exit 1; }
+ffmpeg -nostdin -v error -pattern_type glob -i "$work/cut-pictures/*.png" \
+  -vf "scale=80:60:flags=area,format=gray" -f rawvideo "$work/cut-pictures.gray"
+rm -r "$work/cut-pictures"
 
 for ((i = 0; i < load; ++i)); do
   bash -c 'while :; do :; done' &
@@ -379,12 +413,14 @@ for ((run = 1; run <= runs; ++run)); do
   wait "$sampler" "$keeper" "$latency_sampler" 2>/dev/null || true
   echo "play $run of $runs (demo exit code $(cat "$dir/status.txt"), $load busy loops of our own)"
   extract "$dir"
-  "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" arrival ||
+  "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$work/cut-pictures" \
+    "$demo_start" arrival ||
     true
   if ((compare)); then
     for way in heard ffmpeg; do
       echo "-- the same play, the sound timed by $way:"
-      "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" "$demo_start" "$way" ||
+      "$report" "$dir" "$dir/control.log" "$work/music.wav" "$work/music-onsets.txt" \
+        "$work/cut-pictures" "$demo_start" "$way" ||
         true
     done
   fi

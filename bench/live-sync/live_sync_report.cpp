@@ -4,9 +4,12 @@
 // for every cut it finds: the figures on standard output, each cut in
 // DIR/cuts.txt.
 //
-//   live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS DEMO_START_MICROSECONDS
-//                    [arrival|heard|ffmpeg]
+//   live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS CUT_PICTURES
+//                    DEMO_START_MICROSECONDS [arrival|heard|ffmpeg]
+//   live_sync_report --cut-picture-times
 //
+// CUT_PICTURES.gray holds the demo's pictures at the times CUT_PICTURES.txt
+// lists, the ones --cut-picture-times prints (see cut_pictures.h).
 // The last names how the recorded sound is put on the wall clock: arrival
 // (the default), when the rig's ear read each block from the monitor; heard,
 // the same minus the monitor's latency by PulseAudio's account; ffmpeg, the
@@ -22,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "cut_pictures.h"
 #include "recording.h"
 #include "sequence/cut_list.h"
 
@@ -31,10 +35,6 @@ namespace {
 constexpr int frameWidth = 80;
 constexpr int frameHeight = 60;
 
-// A whole-picture change: far above the frame-to-frame motion of a scene.
-constexpr double cutChange = 12.0;
-// Steady: the frames around it change less than this share of it.
-constexpr double steadyShare = 0.4;
 // The first millisecond from fromMs on that starts a stretch of sound: loud,
 // and loud on average over the next 200 ms (a click alone is not enough).
 double firstSoundMs(const std::vector<float>& envelope, double fromMs) {
@@ -54,6 +54,11 @@ double firstSoundMs(const std::vector<float>& envelope, double fromMs) {
     return NAN;
 }
 
+// The stretch of music the first lag is found on, how much of the music's
+// beginning a player may leave out, and how long it may stall before then.
+constexpr double startAlignMs = 2500.0;
+constexpr double skippedStartMs = 400.0;
+constexpr double stalledStartMs = 200.0;
 // How far from the recorded hit a picture change may lie to count as its cut:
 // less than the gap between most cuts, more than any delay worth measuring.
 constexpr double pictureSearchMs = 150.0;
@@ -83,23 +88,6 @@ double nearest(const std::vector<double>& sorted, double ms, double within) {
         best = *(at - 1);
     }
     return best;
-}
-
-// The frames at which the whole picture changes: a large difference to the
-// frame before, with the pictures on either side steady. A flickering run
-// (the title alternates every millisecond) counts only where it starts or
-// ends; the grain's alternation and a scene's motion stay far below.
-std::vector<double> pictureChanges(const Recording& r) {
-    std::vector<double> changes;
-    const std::vector<double>& d = r.changes;
-    for (size_t i = 2; i + 2 < d.size(); ++i) {
-        const double steady = steadyShare * d[i];
-        if (d[i] >= cutChange && d[i - 2] < steady && d[i - 1] < steady && d[i + 1] < steady &&
-            d[i + 2] < steady) {
-            changes.push_back(r.frameMs[i]);
-        }
-    }
-    return changes;
 }
 
 std::vector<double> after(const std::vector<double>& sorted, double ms) {
@@ -301,8 +289,9 @@ size_t thirdOf(SceneTime ms) {
 
 // Prints the figures and writes each matched cut's time and sound after
 // picture, one a line, to perCutPath.
-int measureDemo(const Recording& r, const std::string& musicWav, const std::string& musicOnsetsPath,
-                double demoStartMs, const RigDelays& rig, const std::string& perCutPath) {
+int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::string& musicWav,
+                const std::string& musicOnsetsPath, double demoStartMs, const RigDelays& rig,
+                const std::string& perCutPath) {
     std::ofstream perCut(perCutPath);
     std::vector<double> musicOnsets;
     for (double seconds : readNumbers(musicOnsetsPath)) {
@@ -316,27 +305,41 @@ int measureDemo(const Recording& r, const std::string& musicWav, const std::stri
         cutMs.push_back(cut.ms);
         ++cutsInThird[thirdOf(cut.ms)];
     }
-    const std::vector<double> pictures = after(pictureChanges(r), demoStartMs);
     const std::vector<double> onsets = after(r.onsetMs, demoStartMs);
     const std::vector<float> music = loudnessEnvelope(musicWav);
     const SoundAligner aligner(music, r);
     // The music begins out of the silence of loading, which fixes the first
     // lag; after that an underrun can only delay it further, and a stretch too
-    // chopped up by underruns to line up keeps the lag found before it.
+    // chopped up by underruns to line up keeps the lag found before it. A
+    // player may begin the music a little way into it (the page once skipped
+    // what its output took to start) or stall in its first seconds (Wine), so
+    // the first lag is looked for on a stretch past the first second, from
+    // the recorded start back by less than the music's beat (445 ms), which
+    // would line up as well, and on by less than half a beat.
     double score = 0.0;
     const double soundFrom = firstSoundMs(r.envelope, demoStartMs - r.soundStartMs);
+    const double soundFromWall = soundFrom + r.soundStartMs;
     double lag =
-        aligner.bestLag(firstSoundMs(music, 0.0) + 1000.0, soundFrom + r.soundStartMs - 300.0,
-                        soundFrom + r.soundStartMs + 300.0, score);
+        aligner.bestLag(firstSoundMs(music, 0.0) + startAlignMs, soundFromWall - skippedStartMs,
+                        soundFromWall + stalledStartMs, score);
     if (std::isnan(lag)) {
         std::fprintf(stderr, "live_sync_report: the music's start is not in the recording\n");
         return 1;
     }
+    std::printf(
+        "the music %.1f s in lies %+.0f ms from where its recorded start puts it (earlier: the "
+        "player left out its beginning; later: the sound stalled), alignment %.2f\n",
+        startAlignMs / 1000.0, std::round(lag - (soundFromWall - firstSoundMs(music, 0.0))) + 0.0,
+        score);
     std::vector<double> all, thirds[3];
+    struct {
+        int noHit = 0, notHeard = 0, notShown = 0;
+    } unmatched;
     for (size_t i = 0; i < cuts.size(); ++i) {
         const Cut& cut = cuts[i];
         const double hit = nearest(musicOnsets, cut.ms, musicHitMs);
         if (std::isnan(hit)) {
+            ++unmatched.noHit;
             continue;
         }
         // Small steps first: an underrun delays the music by a little; a
@@ -351,16 +354,17 @@ int measureDemo(const Recording& r, const std::string& musicWav, const std::stri
         if (!std::isnan(found)) {
             lag = found;
         }
-        // The hit as recorded, and the picture change nearest to where the
-        // cut would be shown if it kept time with it.
+        // The hit as recorded, and the frame that first shows the cut near
+        // where it would be shown if it kept time with it.
         const double heard = nearest(onsets, hit + lag, onsetOnBeatMs);
         if (std::isnan(heard)) {
+            ++unmatched.notHeard;
             continue;
         }
         // On the wall clock, with the rig's own delays taken off both.
         const double played = heard - rig.audioMs(heard);
         const double grabbedIfInStep = played - (hit - cut.ms) + rig.videoMs(played);
-        // A picture change nearer to a neighbouring cut is that cut's.
+        // A frame nearer to a neighbouring cut is that cut's to show.
         double searchMs = pictureSearchMs;
         if (i > 0) {
             searchMs = std::min(searchMs, (cutMs[i] - cutMs[i - 1]) / 2.0);
@@ -368,8 +372,10 @@ int measureDemo(const Recording& r, const std::string& musicWav, const std::stri
         if (i + 1 < cuts.size()) {
             searchMs = std::min(searchMs, (cutMs[i + 1] - cutMs[i]) / 2.0);
         }
-        const double shown = nearest(pictures, grabbedIfInStep, searchMs);
+        const double shown = cutShownMs(r, cutPictures, cuts, i, grabbedIfInStep - searchMs,
+                                        grabbedIfInStep + searchMs);
         if (std::isnan(shown)) {
+            ++unmatched.notShown;
             continue;
         }
         const double late = played - (shown - rig.videoMs(shown)) - (hit - cut.ms);
@@ -377,9 +383,11 @@ int measureDemo(const Recording& r, const std::string& musicWav, const std::stri
         perCut << cut.ms << ' ' << late << '\n';
         thirds[thirdOf(cut.ms)].push_back(late);
     }
-    std::printf("cuts: %zu in the demo, %zu picture changes and %zu sound onsets recorded\n",
-                cuts.size(), pictures.size(), onsets.size());
-    std::printf("matched cuts: %zu\n", all.size());
+    std::printf("cuts: %zu in the demo, %zu sound onsets recorded\n", cuts.size(), onsets.size());
+    std::printf(
+        "matched cuts: %zu (left out: %d with no hit in the music, %d whose hit was not heard "
+        "as an onset, %d not seen switching cleanly to the new picture)\n",
+        all.size(), unmatched.noHit, unmatched.notHeard, unmatched.notShown);
     if (all.empty()) {
         return 1;
     }
@@ -397,17 +405,25 @@ int measureDemo(const Recording& r, const std::string& musicWav, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--cut-picture-times") {
+        for (SceneTime ms : referenceTimes(listCuts())) {
+            std::printf("%u\n", ms);
+        }
+        return 0;
+    }
     const std::map<std::string, SoundTiming> timings = {{"heard", SoundTiming::Heard},
                                                         {"arrival", SoundTiming::Arrival},
                                                         {"ffmpeg", SoundTiming::Ffmpeg}};
-    if ((argc != 6 && argc != 7) || (argc == 7 && timings.count(argv[6]) == 0)) {
+    if ((argc != 7 && argc != 8) || (argc == 8 && timings.count(argv[7]) == 0)) {
         std::fprintf(stderr,
-                     "usage: live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS "
-                     "DEMO_START_MICROSECONDS [arrival|heard|ffmpeg]\n");
+                     "usage: live_sync_report DIR CONTROL_LOG MUSIC_WAV MUSIC_ONSETS CUT_PICTURES "
+                     "DEMO_START_MICROSECONDS [arrival|heard|ffmpeg]\n"
+                     "       live_sync_report --cut-picture-times\n");
         return 2;
     }
     const std::string dir = argv[1];
-    const SoundTiming timing = argc == 7 ? timings.at(argv[6]) : SoundTiming::Arrival;
+    const std::string timingName = argc == 8 ? argv[7] : "arrival";
+    const SoundTiming timing = timings.at(timingName);
     // The ear's recording, or ffmpeg's own.
     const std::string sound = timing == SoundTiming::Ffmpeg ? dir + "/audio" : dir + "/ear";
     const std::string soundTimes =
@@ -415,9 +431,12 @@ int main(int argc, char** argv) {
     const std::string onsets =
         timing == SoundTiming::Ffmpeg ? dir + "/onsets.txt" : dir + "/ear-onsets.txt";
     Recording recording;
+    CutPictures cutPictures;
     std::string error;
     if (!readRecording(dir + "/frames.gray", frameWidth, frameHeight, dir + "/frames.txt",
-                       soundTimes, timing, onsets, sound + ".wav", recording, error)) {
+                       soundTimes, timing, onsets, sound + ".wav", recording, error) ||
+        !readCutPictures(std::string(argv[5]) + ".gray", std::string(argv[5]) + ".txt",
+                         recording.pictureSize, cutPictures, error)) {
         std::fprintf(stderr, "live_sync_report: %s\n", error.c_str());
         return 1;
     }
@@ -425,7 +444,7 @@ int main(int argc, char** argv) {
         std::printf("sound blocks against their sample count: quartiles %+.2f / %+.2f ms\n",
                     recording.strayLowMs, recording.strayHighMs);
     }
-    const double demoStartMs = std::atof(argv[5]) / 1000.0;
+    const double demoStartMs = std::atof(argv[6]) / 1000.0;
     RigDelays rig(timing == SoundTiming::Heard);
     if (timing == SoundTiming::Heard) {
         std::printf(
@@ -435,8 +454,7 @@ int main(int argc, char** argv) {
     if (!rig.calibrate(recording, argv[2], demoStartMs)) {
         return 1;
     }
-    const std::string cuts = argc == 7 && timing != SoundTiming::Arrival
-                                 ? dir + "/cuts-" + argv[6] + ".txt"
-                                 : dir + "/cuts.txt";
-    return measureDemo(recording, argv[3], argv[4], demoStartMs, rig, cuts);
+    const std::string cuts =
+        timing != SoundTiming::Arrival ? dir + "/cuts-" + timingName + ".txt" : dir + "/cuts.txt";
+    return measureDemo(recording, cutPictures, argv[3], argv[4], demoStartMs, rig, cuts);
 }

@@ -194,6 +194,8 @@ bool readRecording(const std::string& frames, int width, int height, const std::
     std::ifstream pictures(frames, std::ios::binary);
     const size_t size = static_cast<size_t>(width) * height;
     std::vector<uint8_t> previous(size), current(size);
+    recording.pictureSize = size;
+    recording.pixels.reserve(size * recording.frameMs.size());
     for (size_t i = 0; i < recording.frameMs.size(); ++i) {
         if (!pictures.read(reinterpret_cast<char*>(current.data()), size)) {
             error = frames + " holds fewer frames than " + frameTimes + " has times";
@@ -206,6 +208,7 @@ bool readRecording(const std::string& frames, int width, int height, const std::
         }
         recording.changes.push_back(i == 0 ? 0.0 : change / size);
         recording.brightness.push_back(sum / size);
+        recording.pixels.insert(recording.pixels.end(), current.begin(), current.end());
         previous.swap(current);
     }
     if (recording.frameMs.empty()) {

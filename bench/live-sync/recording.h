@@ -12,6 +12,8 @@ struct Recording {
     std::vector<double> frameMs;     // when each video frame was grabbed
     std::vector<double> changes;     // mean |pixel difference| to the frame before (0..255)
     std::vector<double> brightness;  // mean grey level of each frame
+    std::vector<uint8_t> pixels;     // the grey frames, one after the other
+    size_t pictureSize = 0;          // pixels in one frame
     std::vector<double> onsetMs;     // sound onsets found in the recorded audio
     std::vector<float> envelope;  // the sound's loudness, one value a millisecond from soundStartMs
     double soundStartMs = 0.0;    // when the first recorded sample was played

@@ -12,7 +12,11 @@
 // The music is placed as if it had started at the moment play() returned:
 // whenever the source is started (the context may only run later, after a
 // click, or stop and run again mid-play), it starts at the time since play,
-// so the sound joins where the pictures already are.
+// so the sound joins where the pictures already are. The first start, soon
+// after play(), is the exception: the music begins at its first sample, its
+// time counts from the moment that is heard, and the pictures hold their
+// first frame until then, rather than the sound losing the beat it opens
+// with to the time its output takes to start.
 #include <emscripten.h>
 
 #include <cmath>
@@ -55,7 +59,10 @@ EM_JS(int, webSoundOpen, (), {
     Module['velmorraAudio'] = given;
     var sound = { context: null, silent: !!given['silent'], ownContext: false, everRan: false,
                   allowed: !!given['context'], streams: {}, nextId: 1, playing: null,
-                  gestures: null };
+                  gestures: null,
+                  // Seconds after play() within which the music still starts
+                  // from its beginning: the output's start-up, not a click.
+                  openingSlack: 0.5 };
     if (!sound.silent) {
         var context = given['context'];
         if (!context) {
@@ -119,6 +126,11 @@ EM_JS(int, webSoundOpen, (), {
         var when = context.currentTime + 0.05;
         var heardMs = clock.performanceTime + (when - clock.contextTime) * 1000;
         var offset = (heardMs - playing.playMs) / 1000;
+        if (!playing.started && offset < sound.openingSlack) {
+            // From here on the music counts from the moment it is first heard.
+            playing.playMs = heardMs;
+            offset = 0;
+        }
         if (offset < 0) {
             when -= offset;
             offset = 0;
@@ -137,6 +149,7 @@ EM_JS(int, webSoundOpen, (), {
             }
         };
         source.start(when, offset);
+        playing.started = true;
         playing.source = source;
         playing.zero = when - offset;
     };
@@ -265,7 +278,7 @@ EM_JS(void, webSoundPlay, (int id), {
     sound.halt();
     var record = sound.streams[id];
     sound.playing = { record: record, buffer: record.buffer, playMs: performance.now(),
-                      source: null, zero: 0, ended: false };
+                      source: null, zero: 0, ended: false, started: false };
     sound.place();
 });
 
