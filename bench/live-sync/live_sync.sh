@@ -126,6 +126,7 @@ height="${BASH_REMATCH[2]}"
 
 work="$(mktemp -d /tmp/velmorra-live-sync.XXXXXX)"
 pids=()
+own_bus=0
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
@@ -135,6 +136,7 @@ cleanup() {
     WINEPREFIX="$work/wine/prefix" wineserver -k 2>/dev/null || true
   fi
   wait 2>/dev/null || true
+  if ((own_bus)); then rm -f /run/dbus/system_bus_socket /run/dbus/pid; fi
   if ((keep)); then echo "recordings kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -194,10 +196,13 @@ realtime_kit() {
     org.freedesktop.DBus.Properties Get ss org.freedesktop.RealtimeKit1 MaxRealtimePriority \
     >/dev/null 2>&1
 }
-if ! realtime_kit && [[ -x /usr/libexec/rtkit-daemon && ! -S /run/dbus/system_bus_socket ]] &&
-  command -v dbus-daemon >/dev/null; then
+if ! realtime_kit && [[ -x /usr/libexec/rtkit-daemon ]] && command -v dbus-daemon >/dev/null &&
+  ! busctl --system status >/dev/null 2>&1; then
+  # A socket left by a bus that was killed answers nobody.
+  rm -f /run/dbus/system_bus_socket /run/dbus/pid
   mkdir -p /run/dbus
   pids+=("$(dbus-daemon --system --fork --print-pid)")
+  own_bus=1
   if realtime_kit; then pids+=("$(pgrep -n rtkit-daemon)"); fi
 fi
 if realtime_kit; then
