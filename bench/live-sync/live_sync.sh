@@ -126,7 +126,6 @@ height="${BASH_REMATCH[2]}"
 
 work="$(mktemp -d /tmp/velmorra-live-sync.XXXXXX)"
 pids=()
-own_bus=0
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
@@ -136,7 +135,6 @@ cleanup() {
     WINEPREFIX="$work/wine/prefix" wineserver -k 2>/dev/null || true
   fi
   wait 2>/dev/null || true
-  if ((own_bus)); then rm -f /run/dbus/system_bus_socket /run/dbus/pid; fi
   if ((keep)); then echo "recordings kept in $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -190,7 +188,10 @@ echo "recorder and control priority: ${recorder_priority[*]:-none}"
 # A desktop gives the players' audio threads real-time priority through
 # RealtimeKit: Firefox asks it over the system bus (Chromium, run as root here,
 # and the native build's mixer thread set it themselves). Where rtkit is
-# installed and no system bus runs, the rig starts one for the plays.
+# installed and no system bus runs, the rig starts one and leaves it running,
+# as a desktop's is. (Stopped at the end of one run, they were still going
+# away when the next began: that run found no RealtimeKit, though Firefox's
+# threads were real-time later, and its page stayed on the loading picture.)
 realtime_kit() {
   busctl --system call org.freedesktop.RealtimeKit1 /org/freedesktop/RealtimeKit1 \
     org.freedesktop.DBus.Properties Get ss org.freedesktop.RealtimeKit1 MaxRealtimePriority \
@@ -201,9 +202,7 @@ if ! realtime_kit && [[ -x /usr/libexec/rtkit-daemon ]] && command -v dbus-daemo
   # A socket left by a bus that was killed answers nobody.
   rm -f /run/dbus/system_bus_socket /run/dbus/pid
   mkdir -p /run/dbus
-  pids+=("$(dbus-daemon --system --fork --print-pid)")
-  own_bus=1
-  if realtime_kit; then pids+=("$(pgrep -n rtkit-daemon)"); fi
+  dbus-daemon --system --fork
 fi
 if realtime_kit; then
   echo "the players' audio threads may take real-time priority through RealtimeKit, as on a desktop"
