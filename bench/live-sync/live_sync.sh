@@ -24,8 +24,9 @@
 #             Chromium or Firefox ESR, kiosk windows served by a plain static
 #             server on 127.0.0.1; the Windows zip under Wine, unpacked into
 #             a fresh prefix
-#   --build   the build tree with the rig's programs (build-rig/ if it has
-#             them, else build/)
+#   --build   the build tree with the rig's programs and the velmorra that
+#             draws each cut's pictures (build-rig/ if it has them, else
+#             build/)
 #   --binary  the native demo (default: the build's velmorra); it finds its
 #             media in data/ beside itself
 #   --page    the page's directory for the browsers (build-web/)
