@@ -198,8 +198,8 @@ realtime_kit() {
     org.freedesktop.DBus.Properties Get ss org.freedesktop.RealtimeKit1 MaxRealtimePriority \
     >/dev/null 2>&1
 }
-if ! realtime_kit && [[ -x /usr/libexec/rtkit-daemon ]] && command -v dbus-daemon >/dev/null &&
-  ! busctl --system status >/dev/null 2>&1; then
+if command -v busctl >/dev/null && ! realtime_kit && [[ -x /usr/libexec/rtkit-daemon ]] &&
+  command -v dbus-daemon >/dev/null && ! busctl --system status >/dev/null 2>&1; then
   # A socket left by a bus that was killed answers nobody.
   rm -f /run/dbus/system_bus_socket /run/dbus/pid
   mkdir -p /run/dbus
