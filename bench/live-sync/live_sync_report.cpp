@@ -10,7 +10,8 @@
 //
 // CUT_PICTURES.gray holds the demo's pictures at the times CUT_PICTURES.txt
 // lists, the ones --cut-picture-times prints (see cut_pictures.h).
-// The last names how the recorded sound is put on the wall clock: arrival
+//
+// The last argument names how the recorded sound is put on the wall clock: arrival
 // (the default), when the rig's ear read each block from the monitor; heard,
 // the same minus the monitor's latency by PulseAudio's account; ffmpeg, the
 // stamps of ffmpeg's pulse input.
@@ -59,8 +60,9 @@ double firstSoundMs(const std::vector<float>& envelope, double fromMs) {
 constexpr double startAlignMs = 2500.0;
 constexpr double skippedStartMs = 400.0;
 constexpr double stalledStartMs = 200.0;
-// How far from the recorded hit a picture change may lie to count as its cut:
-// less than the gap between most cuts, more than any delay worth measuring.
+// How far either side of where the recorded hit puts it a cut's first frame is
+// looked for: less than the gap between most cuts, more than any delay worth
+// measuring.
 constexpr double pictureSearchMs = 150.0;
 // The loudness curves must agree this well for a lag to be taken.
 constexpr double alignedScore = 0.5;
