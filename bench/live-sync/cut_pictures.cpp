@@ -89,10 +89,9 @@ double cutShownMs(const Recording& recording, const CutPictures& pictures,
     const size_t size = recording.pictureSize;
     std::vector<size_t> frames;
     std::vector<bool> showsAfter;
-    for (size_t f = 0; f < recording.frameMs.size(); ++f) {
-        if (recording.frameMs[f] < fromMs || recording.frameMs[f] > toMs) {
-            continue;
-        }
+    const auto& times = recording.frameMs;
+    for (size_t f = std::lower_bound(times.begin(), times.end(), fromMs) - times.begin();
+         f < times.size() && times[f] <= toMs; ++f) {
         const uint8_t* frame = recording.pixels.data() + f * size;
         frames.push_back(f);
         showsAfter.push_back(nearestDifference(frame, size, pictures, sides.after) <

@@ -321,9 +321,9 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
     double score = 0.0;
     const double soundFrom = firstSoundMs(r.envelope, demoStartMs - r.soundStartMs);
     const double soundFromWall = soundFrom + r.soundStartMs;
-    double lag =
-        aligner.bestLag(firstSoundMs(music, 0.0) + startAlignMs, soundFromWall - skippedStartMs,
-                        soundFromWall + stalledStartMs, score);
+    const double musicFrom = firstSoundMs(music, 0.0);
+    double lag = aligner.bestLag(musicFrom + startAlignMs, soundFromWall - skippedStartMs,
+                                 soundFromWall + stalledStartMs, score);
     if (std::isnan(lag)) {
         std::fprintf(stderr, "live_sync_report: the music's start is not in the recording\n");
         return 1;
@@ -331,8 +331,7 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
     std::printf(
         "the music %.1f s in lies %+.0f ms from where its recorded start puts it (earlier: the "
         "player left out its beginning; later: the sound stalled), alignment %.2f\n",
-        startAlignMs / 1000.0, std::round(lag - (soundFromWall - firstSoundMs(music, 0.0))) + 0.0,
-        score);
+        startAlignMs / 1000.0, std::round(lag - (soundFromWall - musicFrom)) + 0.0, score);
     std::vector<double> all, thirds[3];
     struct {
         int noHit = 0, notHeard = 0, notShown = 0;

@@ -193,23 +193,19 @@ bool readRecording(const std::string& frames, int width, int height, const std::
     }
     std::ifstream pictures(frames, std::ios::binary);
     const size_t size = static_cast<size_t>(width) * height;
-    std::vector<uint8_t> previous(size), current(size);
     recording.pictureSize = size;
-    recording.pixels.reserve(size * recording.frameMs.size());
+    recording.pixels.resize(size * recording.frameMs.size());
     for (size_t i = 0; i < recording.frameMs.size(); ++i) {
-        if (!pictures.read(reinterpret_cast<char*>(current.data()), size)) {
+        uint8_t* current = recording.pixels.data() + i * size;
+        if (!pictures.read(reinterpret_cast<char*>(current), static_cast<long>(size))) {
             error = frames + " holds fewer frames than " + frameTimes + " has times";
             return false;
         }
-        double change = 0.0, sum = 0.0;
+        double sum = 0.0;
         for (size_t p = 0; p < size; ++p) {
-            change += std::abs(current[p] - previous[p]);
             sum += current[p];
         }
-        recording.changes.push_back(i == 0 ? 0.0 : change / size);
         recording.brightness.push_back(sum / size);
-        recording.pixels.insert(recording.pixels.end(), current.begin(), current.end());
-        previous.swap(current);
     }
     if (recording.frameMs.empty()) {
         error = "no video frames in " + frameTimes;

@@ -10,7 +10,6 @@
 // with the same clock).
 struct Recording {
     std::vector<double> frameMs;     // when each video frame was grabbed
-    std::vector<double> changes;     // mean |pixel difference| to the frame before (0..255)
     std::vector<double> brightness;  // mean grey level of each frame
     std::vector<uint8_t> pixels;     // the grey frames, one after the other
     size_t pictureSize = 0;          // pixels in one frame
