@@ -74,18 +74,23 @@ echo "fallback: window $geometry, display $mode, exit $status"
   { echo "expected: $expected"; echo "got: $(cat "$work/fallback.log")"; exit 1; }
 
 # Another X client destroys the window: the demo ends with exit 1 and a message
-# and gives the display mode back, instead of hanging in SDL's error handler.
+# and gives the display mode back, instead of hanging in SDL's error handler or
+# drawing into a window that is gone (which crashed or stalled the software
+# rasterizer). The window goes at three moments, to land in different parts of
+# a frame.
 command -v xdotool >/dev/null || exit 0
-"$binary" 2>"$work/err" &
-demo=$!
-reaches 640x480 || { kill -KILL "$demo"; echo "destroyed window: no switch to 640x480"; exit 1; }
-sleep 1
-xdotool windowclose "$(xdotool search --name '^velmorra$' | head -1)"
-for _ in $(seq 1 100); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$demo" 2>/dev/null && { kill -KILL "$demo"; echo "destroyed window: still running after 10 s"; exit 1; }
-status=0
-wait "$demo" || status=$?
-echo "destroyed window: exit $status"
-[[ "$status" -eq 1 ]] && grep -q "^velmorra: the window was destroyed" "$work/err" ||
-  { cat "$work/err"; exit 1; }
-reaches 1024x768 || { echo "destroyed window: the display stayed at 640x480"; exit 1; }
+for delay in 0.3 1 2; do
+  "$binary" 2>"$work/err" &
+  demo=$!
+  reaches 640x480 || { kill -KILL "$demo"; echo "destroyed window: no switch to 640x480"; exit 1; }
+  sleep "$delay"
+  xdotool windowclose "$(xdotool search --name '^velmorra$' | head -1)"
+  for _ in $(seq 1 100); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$demo" 2>/dev/null && { kill -KILL "$demo"; echo "destroyed window: still running after 10 s"; exit 1; }
+  status=0
+  wait "$demo" || status=$?
+  echo "destroyed window after $delay s: exit $status"
+  [[ "$status" -eq 1 ]] && grep -q "^velmorra: the window was destroyed" "$work/err" ||
+    { cat "$work/err"; exit 1; }
+  reaches 1024x768 || { echo "destroyed window: the display stayed at 640x480"; exit 1; }
+done

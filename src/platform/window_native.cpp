@@ -91,6 +91,13 @@ std::atomic<int> xErrorCode{0};
 std::atomic<void*> xDisplay{nullptr};
 using XSyncCall = int (*)(void*, int);
 XSyncCall xSync = nullptr;
+using XGetGeometryCall = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned*,
+                                 unsigned*, unsigned*, unsigned*);
+XGetGeometryCall xGetGeometry = nullptr;
+using GlxDisplayCall = void* (*)();
+using GlxDrawableCall = unsigned long (*)();
+GlxDisplayCall glxCurrentDisplay = nullptr;
+GlxDrawableCall glxCurrentDrawable = nullptr;
 
 // The leading fields of Xlib's XErrorEvent, which this file reads without
 // Xlib's headers (SDL loads the library itself; Windows has none).
@@ -131,6 +138,38 @@ void catchXErrors() {
     if (setHandler != nullptr && xSync != nullptr) {
         setHandler(noteXError);
     }
+    xGetGeometry = reinterpret_cast<XGetGeometryCall>(
+        library != nullptr ? SDL_LoadFunction(library, "XGetGeometry") : nullptr);
+    glxCurrentDisplay =
+        reinterpret_cast<GlxDisplayCall>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    glxCurrentDrawable =
+        reinterpret_cast<GlxDrawableCall>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+}
+
+// Mesa's software GLX asks the X server for the window's size at each frame's
+// first draw, and when the window is gone it goes on with whatever the failed
+// reply left: a garbage size that crashed or stalled the rasterizer. Asking
+// here first, right after the swap, makes every error up to now arrive (the
+// swap's own included) and turns a window destroyed by another client into an
+// error that presentFrame ends the demo on. The window is only left to chance
+// for the moment between this reply and the next frame's first draw.
+void askForTheWindow() {
+    if (xGetGeometry == nullptr || glxCurrentDisplay == nullptr || glxCurrentDrawable == nullptr) {
+        return;
+    }
+    void* display = glxCurrentDisplay();
+    const unsigned long drawable = glxCurrentDrawable();
+    if (display == nullptr || drawable == 0) {
+        return;
+    }
+    unsigned long root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    xGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth);
 }
 
 // Takes the errors that closing a lost window caused while noteXError still
@@ -364,6 +403,7 @@ void presentFrame() {
     glFinish();
     glFlush();
     SDL_GL_SwapWindow(window);
+    askForTheWindow();
     if (xErrorCode.load() != 0) {
         // The window is gone or unusable: the display mode goes back first,
         // so that a dialog shows on the desktop as it was.
