@@ -155,11 +155,24 @@ public:
         return best;
     }
 
-private:
     static constexpr long alignWindowMs = 1000;
+
+private:
     const std::vector<float>& music_;
     const Recording& recording_;
 };
+
+// A leap must hold on the stretch after the one it was found on, and line up
+// better there than the lag before it: a stretch chopped by underruns can
+// match a bar further on by chance (a Wine play took one three beats ahead).
+bool leapHolds(const SoundAligner& aligner, double hitMs, double lag, double leap) {
+    const double laterMs = hitMs + 2.0 * SoundAligner::alignWindowMs;
+    double leapScoreLater = 0.0;
+    double stayScoreLater = 0.0;
+    aligner.bestLag(laterMs, leap - 30.0, leap + 30.0, leapScoreLater);
+    aligner.bestLag(laterMs, lag - 30.0, lag + 200.0, stayScoreLater);
+    return leapScoreLater >= alignedScore && leapScoreLater > stayScoreLater;
+}
 
 // How much later than sent the rig records a kind of event: the shift that
 // lines up the most of them with what was recorded, refined to the median of
@@ -348,7 +361,7 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
         double found = aligner.bestLag(hit, lag - 30.0, lag + 200.0, score);
         if (std::isnan(found) || score < alignedScore) {
             found = aligner.bestLag(hit, lag - 30.0, lag + 1500.0, score);
-            if (score < leapScore) {
+            if (score < leapScore || !leapHolds(aligner, hit, lag, found)) {
                 found = NAN;
             }
         }
