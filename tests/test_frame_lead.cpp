@@ -28,6 +28,10 @@ TEST(FrameLead, ThePictureStandsForTheMomentItIsSeen) {
         SCOPED_TRACE(read.what);
         EXPECT_DOUBLE_EQ(lead.seenAt(CounterMs{read.nowMs}).ms, read.expectMs);
     }
+    // A compositor's delay comes on top of the frame time and a half.
+    FrameLead composited(8.0);
+    composited.seenAt(CounterMs{0});
+    EXPECT_DOUBLE_EQ(composited.seenAt(CounterMs{10}).ms, 33.0);
 }
 
 }  // namespace

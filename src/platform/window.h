@@ -37,6 +37,11 @@ void destroyDemoWindow();
 // glFinish, glFlush, swap, then handles at most one pending event.
 void presentFrame();
 
+// How much later than the next frame's start a presented picture reaches the
+// screen: 0 where the swap puts it there, more where a compositor draws it
+// on its own next refresh.
+double compositingDelayMs();
+
 // Cursor visibility over the demo window.
 void hideCursor();
 void showCursor();

@@ -427,6 +427,12 @@ void presentFrame() {
     }
 }
 
+double compositingDelayMs() {
+    // The swap puts the picture on the X screen itself (or on a fullscreen
+    // window that no compositor redraws).
+    return 0.0;
+}
+
 void readBackBuffer(int width, int height, std::vector<uint8_t>& rgb) {
     rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     glReadBuffer(GL_BACK);

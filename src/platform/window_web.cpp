@@ -116,6 +116,14 @@ void presentFrame() {
     }
 }
 
+double compositingDelayMs() {
+    // The browser draws the page with the new canvas on the compositor's next
+    // refresh, after the animation frame that starts the next frame: half a
+    // 60 Hz refresh on average. The live-sync rig saw the page's pictures 7 -
+    // 14 ms after the music in both browsers, at every frame rate, without it.
+    return 1000.0 / 60.0 / 2.0;
+}
+
 void readBackBuffer(int width, int height, std::vector<uint8_t>& rgb) {
     // WebGL reads RGBA only.
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

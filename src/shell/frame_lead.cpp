@@ -9,6 +9,6 @@ SeenMs FrameLead::seenAt(CounterMs readAt) {
     }
     lastReadMs_ = nowMs;
     const double frameMs = frameMs_.size() > 0 ? frameMs_.median() : 0.0;
-    seenAtMs_ = std::max(seenAtMs_, nowMs + framesAhead * frameMs);
+    seenAtMs_ = std::max(seenAtMs_, nowMs + framesAhead * frameMs + compositingMs_);
     return SeenMs{seenAtMs_};
 }

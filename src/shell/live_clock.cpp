@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/audio_latency.h"
+#include "platform/window.h"
 #include "sound/sound_library.h"
 
 namespace {
@@ -38,7 +39,8 @@ HeardSound heardSince(const DemoClock& counter) {
 }  // namespace
 
 LiveClock::LiveClock(double offsetMs)
-    : offsetMs_(offsetMs),
+    : lead_(compositingDelayMs()),
+      offsetMs_(offsetMs),
       outputReportsHeard_(soundHeardMusic().reported),
       deviceLatencyMs_(outputReportsHeard_ ? 0.0
                                            : outputLatencyMs(soundBufferFrames(), soundMixRate())),
@@ -101,9 +103,10 @@ std::string LiveClock::describe() const {
                 : std::string("performance counter (") + heard_.silentReason() + ")";
         std::snprintf(line, sizeof line,
                       "velmorra: clock: %s; latency allowance: the output's own timestamps "
-                      "(--av-offset %+.0f ms); %u times without sound, %u rejoined; "
-                      "last time read %.0f ms\n",
-                      source.c_str(), offsetMs_, heard_.silences(), heard_.rejoins(), last_.ms);
+                      "(--av-offset %+.0f ms), and %.1f ms for the browser's compositing; "
+                      "%u times without sound, %u rejoined; last time read %.0f ms\n",
+                      source.c_str(), offsetMs_, lead_.compositingMs(), heard_.silences(),
+                      heard_.rejoins(), last_.ms);
         return line;
     }
     std::string source = "music";

@@ -21,9 +21,10 @@
 // chunks says it best (MusicClock). In the browser the audio context says
 // itself when a sample reaches the speakers, so position 0 is heard at that
 // moment less the position (HeardMusicClock). A read at counter time r draws
-// a picture that is seen a frame and a half later (FrameLead, SeenMs), so
-// the picture shows the music heard then: the time it is seen, less the
-// moment position 0 was heard, less --av-offset.
+// a picture that is seen a frame and a half later, and later again by the
+// browser's compositing (FrameLead, SeenMs), so the picture shows the music
+// heard then: the time it is seen, less the moment position 0 was heard, less
+// --av-offset.
 class LiveClock {
 public:
     // Built once the music plays, from the output it plays on. offsetMs:
