@@ -135,11 +135,13 @@ void catchXErrors() {
         library != nullptr ? SDL_LoadFunction(library, "XSetErrorHandler") : nullptr);
     xSync = reinterpret_cast<XSyncCall>(library != nullptr ? SDL_LoadFunction(library, "XSync")
                                                            : nullptr);
-    if (setHandler != nullptr && xSync != nullptr) {
-        setHandler(noteXError);
+    if (setHandler == nullptr || xSync == nullptr) {
+        return;
     }
-    xGetGeometry = reinterpret_cast<XGetGeometryCall>(
-        library != nullptr ? SDL_LoadFunction(library, "XGetGeometry") : nullptr);
+    setHandler(noteXError);
+    // Asked for only with noteXError in place: the failure of a lost window
+    // would otherwise reach SDL's handler, which hangs on it.
+    xGetGeometry = reinterpret_cast<XGetGeometryCall>(SDL_LoadFunction(library, "XGetGeometry"));
     glxCurrentDisplay =
         reinterpret_cast<GlxDisplayCall>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
     glxCurrentDrawable =
