@@ -49,9 +49,11 @@
 #   --        the rest is handed to the native or Windows demo
 #
 # Prints per play: matched cuts, the median and quartiles of sound-after-
-# picture, the median per third of the demo, PulseAudio's underruns of the
-# player's streams, the demo's own --stats clock line where the player gives
-# one, and the load average.
+# picture, the median per third of the demo, the holes in the music as
+# recorded (runs of zeros in the sink's monitor), PulseAudio's underruns of
+# the player's streams (those before the music begins are silence run dry),
+# the demo's own --stats clock line where the player gives one, and the load
+# average.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=""

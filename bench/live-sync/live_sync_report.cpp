@@ -298,6 +298,27 @@ private:
     RigDelay before_, after_;
 };
 
+// The holes in the music as recorded: runs of zeros from its first sound to
+// a second before its last (where a player may close its stream early), put
+// in the music's own time by the lag it started with.
+void printHoles(const Recording& r, double fromMs, double toMs, double lag) {
+    std::vector<const Silence*> holes;
+    double totalMs = 0.0;
+    for (const Silence& silence : r.silences) {
+        if (silence.startMs > fromMs && silence.startMs < toMs - 1000.0) {
+            holes.push_back(&silence);
+            totalMs += silence.ms;
+        }
+    }
+    std::printf("holes in the music as recorded: %zu, %.1f ms in all", holes.size(), totalMs);
+    constexpr size_t listed = 8;
+    for (size_t i = 0; i < holes.size() && i < listed; ++i) {
+        std::printf("%s%.1f ms at %.2f s", i == 0 ? " (" : ", ", holes[i]->ms,
+                    (holes[i]->startMs - lag) / 1000.0);
+    }
+    std::printf("%s\n", holes.empty() ? "" : holes.size() > listed ? ", ...)" : ")");
+}
+
 size_t thirdOf(SceneTime ms) {
     return std::min<size_t>(2, 3 * static_cast<size_t>(ms) / demoEndTime);
 }
@@ -345,6 +366,7 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
         "the music %.1f s in lies %+.0f ms from where its recorded start puts it (earlier: the "
         "player left out its beginning; later: the sound stalled), alignment %.2f\n",
         startAlignMs / 1000.0, std::round(lag - (soundFromWall - musicFrom)) + 0.0, score);
+    const double firstLag = lag;
     std::vector<double> all, thirds[3];
     struct {
         int noHit = 0, notHeard = 0, notShown = 0;
@@ -398,6 +420,7 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
         thirds[thirdOf(cut.ms)].push_back(late);
     }
     std::printf("cuts: %zu in the demo, %zu sound onsets recorded\n", cuts.size(), onsets.size());
+    printHoles(r, firstLag + musicFrom, lag + static_cast<double>(music.size()), firstLag);
     std::printf(
         "matched cuts: %zu (left out: %d with no hit in the music, %d whose hit was not heard "
         "as an onset, %d not seen switching cleanly to the new picture)\n",

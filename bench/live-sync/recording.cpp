@@ -34,7 +34,7 @@ double quantile(std::vector<double> values, double q) {
     return values[below] + (rank - static_cast<double>(below)) * (values[above] - values[below]);
 }
 
-std::vector<float> loudnessEnvelope(const std::string& wavPath) {
+std::vector<float> loudnessEnvelope(const std::string& wavPath, std::vector<Silence>* silences) {
     std::ifstream in(wavPath, std::ios::binary);
     char riff[12];
     std::vector<float> envelope;
@@ -70,6 +70,14 @@ std::vector<float> loudnessEnvelope(const std::string& wavPath) {
     int64_t frame = 0;
     double sum = 0.0;
     int count = 0;
+    int64_t silentFrames = 0;
+    const auto endSilence = [&] {
+        if (silences != nullptr && silentFrames * 1000 >= static_cast<int64_t>(rate)) {
+            silences->push_back({static_cast<double>(frame - silentFrames) * 1000.0 / rate,
+                                 static_cast<double>(silentFrames) * 1000.0 / rate});
+        }
+        silentFrames = 0;
+    };
     while (in.read(reinterpret_cast<char*>(samples.data()), samples.size() * sizeof(int16_t)) ||
            in.gcount() > 0) {
         const size_t frames = static_cast<size_t>(in.gcount()) / (2 * sizeof(int16_t));
@@ -82,8 +90,14 @@ std::vector<float> loudnessEnvelope(const std::string& wavPath) {
             sum += std::abs(static_cast<int>(samples[2 * i])) +
                    std::abs(static_cast<int>(samples[2 * i + 1]));
             ++count;
+            if (samples[2 * i] == 0 && samples[2 * i + 1] == 0) {
+                ++silentFrames;
+            } else {
+                endSilence();
+            }
         }
     }
+    endSilence();
     // Averaged over 10 ms, so that two curves a millisecond apart still agree.
     constexpr size_t smoothing = 10;
     std::vector<float> smooth(envelope.size());
@@ -219,7 +233,11 @@ bool readRecording(const std::string& frames, int width, int height, const std::
     for (double seconds : readNumbers(onsets)) {
         recording.onsetMs.push_back(soundWallMs(recording, seconds * 1000.0));
     }
-    recording.envelope = onTheWallClock(loudnessEnvelope(sound), recording);
+    std::vector<Silence> silences;
+    recording.envelope = onTheWallClock(loudnessEnvelope(sound, &silences), recording);
+    for (const Silence& silence : silences) {
+        recording.silences.push_back({soundWallMs(recording, silence.startMs), silence.ms});
+    }
     if (recording.onsetMs.empty()) {
         error = "no sound onsets in " + onsets;
         return false;

@@ -4,6 +4,13 @@
 #include <string>
 #include <vector>
 
+// A run of digital silence in recorded sound: a sink mixes exact zeros only
+// where no stream gave it anything, so in the middle of the music it is a hole.
+struct Silence {
+    double startMs = 0.0;
+    double ms = 0.0;
+};
+
 // One screen-and-sound recording of the rig, read from the files
 // live_sync.sh extracts from it. Every time is in milliseconds on the wall
 // clock (ffmpeg -copyts keeps its grab times; the rig's ear stamps its blocks
@@ -16,6 +23,7 @@ struct Recording {
     std::vector<double> onsetMs;     // sound onsets found in the recorded audio
     std::vector<float> envelope;  // the sound's loudness, one value a millisecond from soundStartMs
     double soundStartMs = 0.0;    // when the first recorded sample was played
+    std::vector<Silence> silences;  // runs of zeros of 1 ms or more, on the wall clock
     // The wall clock minus the sound's own time, one figure a second of
     // sound (see soundWallMs); and how far the blocks' own stamps stray from
     // it, quartiles in ms (0 for ffmpeg's single stamp).
@@ -35,7 +43,10 @@ double soundWallMs(const Recording& recording, double soundMs);
 
 // The loudness of 16-bit stereo WAV sound, one value a millisecond
 // (mean absolute sample over the last 10 ms); empty when the file is no such WAV.
-std::vector<float> loudnessEnvelope(const std::string& wavPath);
+// Where silences is given, adds to it each run of zeros in both channels of
+// 1 ms or more, in ms from the first sample.
+std::vector<float> loudnessEnvelope(const std::string& wavPath,
+                                    std::vector<Silence>* silences = nullptr);
 
 // frames: raw 8-bit grey pictures of width x height, one after the other;
 // frameTimes: one time in seconds a line; soundTimes: ffmpeg's packet times,
