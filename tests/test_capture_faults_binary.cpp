@@ -75,9 +75,12 @@ TEST(CaptureFaultsBinary, EveryFaultEndsWithItsCodeItsMessageAndNoDataLost) {
          "$V --capture=out.mp4 --to=300" + small, 1,
          "velmorra: ffmpeg made no progress for 1 s after its input closed and was stopped",
          "out.mp4", Output::Absent, 0},
+        // Two seconds apart: the same signal within a second of the last is
+        // taken for a supervisor's copy, and a busy machine may deliver the
+        // first one late.
         {"a second signal ends a stuck encoder at once", stuck,
          "VELMORRA_ENCODER_WATCHDOG_MS= $V --capture=out.mp4" + small +
-             " & p=$!; sleep 2; kill -TERM $p; sleep 1; kill -TERM $p; wait $p",
+             " & p=$!; sleep 2; kill -TERM $p; sleep 2; kill -TERM $p; wait $p",
          128 + SIGTERM, "velmorra: capture interrupted by SIGTERM at ", "out.mp4", Output::Absent,
          0},
         {"an existing file is refused", "",
