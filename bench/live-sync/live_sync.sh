@@ -51,9 +51,9 @@
 # Prints per play: matched cuts, the median and quartiles of sound-after-
 # picture, the median per third of the demo, the holes in the music as
 # recorded (runs of zeros in the sink's monitor), PulseAudio's underruns of
-# the player's streams (those before the music begins are silence run dry),
-# the demo's own --stats clock line where the player gives one, and the load
-# average.
+# the player's streams (which also count a stream running dry before the
+# music begins or after it ends), the demo's own --stats clock line where the
+# player gives one, and the load average.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=""
