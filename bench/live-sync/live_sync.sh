@@ -53,7 +53,8 @@
 # recorded (runs of zeros in the sink's monitor), PulseAudio's underruns of
 # the player's streams (which also count a stream running dry before the
 # music begins or after it ends), the demo's own --stats clock line where the
-# player gives one, and the load average.
+# player gives one, the load average, and the processor time the host of a
+# virtual machine took (steal) during the run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build=""
@@ -386,6 +387,10 @@ for ((run = 1; run <= runs; ++run)); do
   dir="$work/play$run"
   mkdir -p "$dir"
   log_lines="$(wc -l <"$work/pulse/log.txt")"
+  # A virtual machine's host may take the processors for tens of ms at a time,
+  # which starves every player alike; the kernel counts that time as steal.
+  steal_from="$(awk '/^cpu / { print $9 }' /proc/stat)"
+  steal_since="$(date +%s.%N)"
   (while :; do cut -d' ' -f1 /proc/loadavg; sleep 5; done) >"$dir/load.txt" &
   sampler=$!
   # PulseAudio's account of each stream's latency, once a second: what the
@@ -465,4 +470,9 @@ for ((run = 1; run <= runs; ++run)); do
   awk '{ s += $1; if (NR == 1 || $1 > hi) hi = $1; if (NR == 1 || $1 < lo) lo = $1 }
        END { if (NR) printf "load average during the play: mean %.2f (%.2f to %.2f, %d samples)\n", s / NR, lo, hi, NR }' \
     "$dir/load.txt"
+  awk -v from="$steal_from" -v since="$steal_since" -v now="$(date +%s.%N)" -v tick="$(getconf CLK_TCK)" \
+    -v cpus="$(nproc)" '/^cpu / {
+      taken = ($9 - from) / tick
+      printf "time the host took from this machine during the run: %.2f s of %d processors over %.0f s (%.2f%%)\n", taken, cpus, now - since, 100 * taken / (cpus * (now - since))
+    }' /proc/stat
 done
