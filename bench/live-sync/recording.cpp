@@ -233,10 +233,9 @@ bool readRecording(const std::string& frames, int width, int height, const std::
     for (double seconds : readNumbers(onsets)) {
         recording.onsetMs.push_back(soundWallMs(recording, seconds * 1000.0));
     }
-    std::vector<Silence> silences;
-    recording.envelope = onTheWallClock(loudnessEnvelope(sound, &silences), recording);
-    for (const Silence& silence : silences) {
-        recording.silences.push_back({soundWallMs(recording, silence.startMs), silence.ms});
+    recording.envelope = onTheWallClock(loudnessEnvelope(sound, &recording.silences), recording);
+    for (Silence& silence : recording.silences) {
+        silence.startMs = soundWallMs(recording, silence.startMs);
     }
     if (recording.onsetMs.empty()) {
         error = "no sound onsets in " + onsets;
