@@ -58,6 +58,7 @@ EM_JS(int, webSoundOpen, (), {
     var given = Module['velmorraAudio'] || {};
     Module['velmorraAudio'] = given;
     var sound = { context: null, silent: !!given['silent'], ownContext: false, everRan: false,
+                  stamped: false, ranAtMs: 0,
                   allowed: !!given['context'], streams: {}, nextId: 1, playing: null,
                   gestures: null,
                   // Seconds after play() within which the music still starts
@@ -98,12 +99,21 @@ EM_JS(int, webSoundOpen, (), {
     // the path out, so it is taken off here where the timestamp implies less
     // than half of it. Before the output has reported a position, the context
     // time now and the latencies the context gives stand in.
+    sound.stamp = function () {
+        var context = sound.context;
+        var stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
+        if (stamp && stamp.performanceTime > 0 && stamp.contextTime > 0) {
+            sound.stamped = true;
+            return stamp;
+        }
+        return null;
+    };
     sound.clock = function (now) {
         var context = sound.context;
         var output = typeof context.outputLatency === 'number' ? context.outputLatency : 0;
         var base = typeof context.baseLatency === 'number' ? context.baseLatency : 0;
-        var stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
-        if (stamp && stamp.performanceTime > 0 && stamp.contextTime > 0) {
+        var stamp = sound.stamp();
+        if (stamp) {
             var implied = context.currentTime -
                 (stamp.contextTime + (now - stamp.performanceTime) / 1000);
             var missing = implied < output / 2 ? output : 0;
@@ -112,6 +122,12 @@ EM_JS(int, webSoundOpen, (), {
         }
         return { contextTime: context.currentTime - output - base, performanceTime: now };
     };
+
+    // For a moment after every resume Chromium reports no timestamp and no
+    // outputLatency, and the stand-in would place the music a whole output
+    // path early. An output that has given timestamps before is waited for,
+    // up to this long after it runs again.
+    sound.stampWaitMs = 250;
 
     // Starts the playing music where it belongs when the context runs.
     sound.place = function () {
@@ -122,6 +138,9 @@ EM_JS(int, webSoundOpen, (), {
             return;
         }
         var now = performance.now();
+        if (sound.stamped && !sound.stamp() && now - sound.ranAtMs < sound.stampWaitMs) {
+            return;
+        }
         var clock = sound.clock(now);
         var when = context.currentTime + 0.05;
         var heardMs = clock.performanceTime + (when - clock.contextTime) * 1000;
@@ -191,7 +210,7 @@ EM_JS(int, webSoundOpen, (), {
         } else {
             sound.place();
             if (!playing.source) {
-                result.state = playing.ended ? 2 : 7;
+                result.state = playing.ended ? 2 : 8;
                 return result;
             }
             var clock = sound.clock(now);
@@ -209,6 +228,7 @@ EM_JS(int, webSoundOpen, (), {
             sound.halt();
             if (sound.context.state === 'running') {
                 sound.everRan = true;
+                sound.ranAtMs = performance.now();
                 sound.place();
             }
         };

@@ -276,13 +276,17 @@ const pageCases = [
       await placed("playing");
       await new Promise((resolve) => setTimeout(resolve, 2000));
       await placed("two seconds later");
-      await browser.evaluate("Module.velmorraSound.context.suspend()");
-      const [state] = await browser.evaluate(heard);
-      if (state !== 5) throw new Error(`suspended, the music reports state ${state}`);
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      await browser.evaluate("Module.velmorraSound.context.resume()");
-      await browser.waitFor(audible, 10000, "the music after the suspension");
-      await placed("resumed");
+      // Chromium reports no output timestamp for a moment after some
+      // resumes, so one suspension alone would often miss a misplacement.
+      for (let round = 1; round <= 3; ++round) {
+        await browser.evaluate("Module.velmorraSound.context.suspend()");
+        const [state] = await browser.evaluate(heard);
+        if (state !== 5) throw new Error(`suspended, the music reports state ${state}`);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        await browser.evaluate("Module.velmorraSound.context.resume()");
+        await browser.waitFor(audible, 10000, "the music after the suspension");
+        await placed(`resumed (${round})`);
+      }
     },
   },
   {
