@@ -1,11 +1,14 @@
+#include <GL/gl.h>
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/program_directory.h"
 #include "platform/window.h"
 #include "presentation/overlay_catalogue.h"
+#include "sequence/timeline.h"
 #include "shell/startup.h"
 #include "support/gl_context.h"
 #include "support/process.h"
@@ -36,7 +39,7 @@ TEST_F(StartDemo, AnEscapeDuringLoadingIsKeptAndEverythingStillLoads) {
     lastKey = 0;
 
     testing::internal::CaptureStderr();
-    startDemo();
+    startDemo(DemoStart::Live);
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(lastKey, escapeKey);
@@ -47,6 +50,41 @@ TEST_F(StartDemo, AnEscapeDuringLoadingIsKeptAndEverythingStillLoads) {
     EXPECT_GT(pausePictures[1]->textureName(), 0);
     ASSERT_NE(sphereOverlay, nullptr);
     EXPECT_GT(sphereOverlay->textureName(), 0);
+    shutdownDemo();
+}
+
+// The warm-up before a live play draws every scene once, one over another;
+// whatever GL state that leaves behind must not show in any frame after it.
+TEST_F(StartDemo, WarmingUpTheScenesLeavesTheFramesAfterItAsTheyWere) {
+    resetGlState();
+    const std::string directory = makeTemporaryDirectory("velmorra-warmup");
+    writeScenePictures(directory, {});
+    ASSERT_TRUE(writeToneMp3(directory + "/data/music.mp3", 1.0, 330.0));
+    setProgramDirectory(directory + "/");
+    testing::internal::CaptureStderr();
+    startDemo(DemoStart::Capture);
+    testing::internal::GetCapturedStderr();
+
+    const SceneTime times[] = {1, 3651, 20000, 40000, 46158, 60000, 67600, 84000, 95000, 113000};
+    auto frame = [](SceneTime t) {
+        renderFrame(t);
+        std::vector<uint8_t> rgb(width * height * 3);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    };
+    std::vector<std::vector<uint8_t>> before;
+    for (SceneTime t : times) {
+        before.push_back(frame(t));
+    }
+    warmUpScenes();
+    for (size_t i = 0; i < std::size(times); ++i) {
+        const std::vector<uint8_t> after = frame(times[i]);
+        size_t differing = 0;
+        for (size_t k = 0; k < after.size(); ++k) {
+            differing += after[k] != before[i][k];
+        }
+        EXPECT_EQ(differing, 0u) << "t = " << times[i];
+    }
     shutdownDemo();
 }
 

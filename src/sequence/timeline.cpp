@@ -76,6 +76,20 @@ void renderFrame(SceneTime t) {
     noiseOverlay(t);
 }
 
+void warmUpScenes() {
+    const FrameDependentState played = playedFrames;
+    for (const TimelineRow& row : DemoTimeline) {
+        glLoadIdentity();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        row.scene(row.lower + 1, playedFrames);
+    }
+    // Software rasterisers draw (and compile for) what they were given only
+    // when the frame is finished.
+    glFinish();
+    playedFrames = played;
+    sphereTableBehind = true;
+}
+
 void skipFrame(SceneTime t) {
     stepFrame(t, playedFrames);
     sphereTableBehind = true;

@@ -60,7 +60,7 @@ int demoMain(int argc, char** argv) {
         showMessage("velmorra", failure, MessageIcon::Error);
         return 1;
     }
-    startDemo();
+    startDemo(options.capture ? DemoStart::Capture : DemoStart::Live);
 
     std::optional<FrameStats> stats;
     if (options.stats) {

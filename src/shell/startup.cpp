@@ -7,6 +7,7 @@
 #include "presentation/overlay_catalogue.h"
 #include "presentation/sprite.h"
 #include "sequence/effect_builds.h"
+#include "sequence/timeline.h"
 #include "sound/music_stream.h"
 
 namespace {
@@ -16,12 +17,16 @@ namespace {
 Sprite* loadingPicture = nullptr;
 MusicStream* music = nullptr;
 
-void showLoadingPicture() {
+void drawLoadingPicture() {
     glLoadIdentity();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    loadingPicture->draw();
+}
+
+void showLoadingPicture() {
     loadingPicture = new Sprite(media::loadingPicture);
     loadingPicture->resetPlacement();
-    loadingPicture->draw();
+    drawLoadingPicture();
     // Makes the picture visible and handles one pending event, which may be
     // an Escape: loading still runs to the end, the main loop then draws nothing.
     presentFrame();
@@ -29,7 +34,7 @@ void showLoadingPicture() {
 
 }  // namespace
 
-void startDemo() {
+void startDemo(DemoStart start) {
     showLoadingPicture();
 
     // Opens the sound library and reads the whole file; a failure ends the
@@ -38,6 +43,12 @@ void startDemo() {
 
     buildEffects();
     loadOverlayCatalogue();
+    if (start == DemoStart::Live) {
+        warmUpScenes();
+        // A browser shows whatever was drawn last whenever the page yields,
+        // as it does while the music decodes.
+        drawLoadingPicture();
+    }
 
     // Last, so that the clock's zero, taken as soon as this returns, follows
     // the start of the music as closely as it can.

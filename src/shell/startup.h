@@ -4,7 +4,12 @@
 // pictures, then the music starts. A failure to open the music ends the
 // process with the sound library's message; a picture that fails to load is
 // reported and the demo goes on.
-void startDemo();
+//
+// A live play also draws every scene once before the music starts
+// (warmUpScenes), so that no scene's first frame comes late on its beat; a
+// capture has no clock to be late for.
+enum class DemoStart { Live, Capture };
+void startDemo(DemoStart start);
 
 // Closes the music at exit, after the window is gone.
 void shutdownDemo();
