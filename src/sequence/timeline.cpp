@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "effects/bitmap_environment.h"
 #include "effects/box.h"
 #include "effects/spheres.h"
@@ -78,14 +80,20 @@ void renderFrame(SceneTime t) {
 
 void warmUpScenes() {
     const FrameDependentState played = playedFrames;
+    // A corner of the frame is enough: the drivers compile for the state a
+    // scene draws with at any size, and a browser's software rasteriser
+    // takes seconds over a frame at the largest sizes.
+    GLint area[4];
+    glGetIntegerv(GL_VIEWPORT, area);
+    glViewport(area[0], area[1], std::min(area[2], 64), std::min(area[3], 48));
     for (const TimelineRow& row : DemoTimeline) {
         glLoadIdentity();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         row.scene(row.lower + 1, playedFrames);
     }
     // Software rasterisers draw (and compile for) what they were given only
     // when the frame is finished.
     glFinish();
+    glViewport(area[0], area[1], area[2], area[3]);
     playedFrames = played;
     sphereTableBehind = true;
 }

@@ -44,11 +44,11 @@ constexpr int noisePictureIndex(SceneTime t) {
 // values the scenes read and advance are the timeline's own.
 void renderFrame(SceneTime t);
 
-// Draws the first frame of every scene, one over another, into the back buffer
-// and then puts the held values back as they were: the drivers compile the
-// shaders and place the textures each scene first needs here, rather than in
-// the frame that opens the scene on its beat. The frames drawn after it are
-// the same as without it.
+// Draws the first frame of every scene, one over another, into a corner of the
+// back buffer and then puts the held values back as they were: the drivers
+// compile the shaders and place the textures each scene first needs here,
+// rather than in the frame that opens the scene on its beat. The frames drawn
+// after it are the same as without it.
 void warmUpScenes();
 
 // Advances the timeline's held values as renderFrame(t) would, drawing
