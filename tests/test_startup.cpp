@@ -17,16 +17,23 @@
 
 namespace {
 
-class StartDemo : public HeadlessGlTest {};
+class StartDemo : public HeadlessGlTest {
+protected:
+    // A program directory of its own with the pictures (but those options
+    // leave out) and a second of music.
+    static void useMedia(const char* name, const ScenePictureOptions& options) {
+        resetGlState();
+        const std::string directory = makeTemporaryDirectory(name);
+        writeScenePictures(directory, options);
+        ASSERT_TRUE(writeToneMp3(directory + "/data/music.mp3", 1.0, 330.0));
+        setProgramDirectory(directory + "/");
+    }
+};
 
 TEST_F(StartDemo, AnEscapeDuringLoadingIsKeptAndEverythingStillLoads) {
-    resetGlState();
-    const std::string directory = makeTemporaryDirectory("velmorra-startdemo");
     ScenePictureOptions options;
     options.missing = {"data/loading.jpg"};
-    writeScenePictures(directory, options);
-    ASSERT_TRUE(writeToneMp3(directory + "/data/music.mp3", 1.0, 330.0));
-    setProgramDirectory(directory + "/");
+    useMedia("velmorra-startdemo", options);
 
     // The one event the loading screen handles is an Escape key-down: nothing
     // else is pending.
@@ -56,15 +63,8 @@ TEST_F(StartDemo, AnEscapeDuringLoadingIsKeptAndEverythingStillLoads) {
 // The warm-up before a live play draws every scene once, one over another;
 // whatever GL state that leaves behind must not show in any frame after it.
 TEST_F(StartDemo, WarmingUpTheScenesLeavesTheFramesAfterItAsTheyWere) {
-    resetGlState();
-    const std::string directory = makeTemporaryDirectory("velmorra-warmup");
-    writeScenePictures(directory, {});
-    ASSERT_TRUE(writeToneMp3(directory + "/data/music.mp3", 1.0, 330.0));
-    setProgramDirectory(directory + "/");
-    testing::internal::CaptureStderr();
+    useMedia("velmorra-warmup", {});
     startDemo(DemoStart::Capture);
-    testing::internal::GetCapturedStderr();
-
     const SceneTime times[] = {1, 3651, 20000, 40000, 46158, 60000, 67600, 84000, 95000, 113000};
     auto frame = [](SceneTime t) {
         renderFrame(t);
@@ -78,12 +78,7 @@ TEST_F(StartDemo, WarmingUpTheScenesLeavesTheFramesAfterItAsTheyWere) {
     }
     warmUpScenes();
     for (size_t i = 0; i < std::size(times); ++i) {
-        const std::vector<uint8_t> after = frame(times[i]);
-        size_t differing = 0;
-        for (size_t k = 0; k < after.size(); ++k) {
-            differing += after[k] != before[i][k];
-        }
-        EXPECT_EQ(differing, 0u) << "t = " << times[i];
+        EXPECT_TRUE(frame(times[i]) == before[i]) << "t = " << times[i];
     }
     shutdownDemo();
 }
