@@ -167,10 +167,7 @@ protected:
     std::vector<uint8_t> frameOf(const std::function<void()>& draw) {
         resetGlState();
         draw();
-        std::vector<uint8_t> rgb(width * height * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        return rgb;
+        return backBuffer();
     }
 };
 

@@ -274,15 +274,13 @@ TEST_F(SpriteTest, CutoutKeepsTexelsAboveHalfAlphaOpaqueAndBlendedMixes) {
 TEST_F(SpriteTest, BlendedOpaqueSpriteLooksLikeDraw) {
     Sprite sprite("data/quadrants.jpg");
     sprite.resetPlacement();
-    std::vector<uint8_t> drawn(width * height * 3), blended(width * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     drawPlainQuad(-5.0f, 1.0f, 0.3f, 0.6f, 0.9f);  // a background to blend over
     sprite.draw();
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, drawn.data());
+    const std::vector<uint8_t> drawn = backBuffer();
     resetGlState();
     drawPlainQuad(-5.0f, 1.0f, 0.3f, 0.6f, 0.9f);
     sprite.drawBlended();
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, blended.data());
+    const std::vector<uint8_t> blended = backBuffer();
     size_t differing = 0;
     for (size_t i = 0; i < drawn.size(); ++i) {
         differing += std::abs(drawn[i] - blended[i]) > 1 ? 1 : 0;

@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <SDL.h>
 
 #include <cstdint>
@@ -68,9 +67,7 @@ TEST_F(StartDemo, WarmingUpTheScenesLeavesTheFramesAfterItAsTheyWere) {
     const SceneTime times[] = {1, 3651, 20000, 40000, 46158, 60000, 67600, 84000, 95000, 113000};
     auto frame = [](SceneTime t) {
         renderFrame(t);
-        std::vector<uint8_t> rgb(width * height * 3);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        return rgb;
+        return backBuffer();
     };
     std::vector<std::vector<uint8_t>> before;
     for (SceneTime t : times) {

@@ -208,10 +208,7 @@ TEST_F(TwistPixels, BarsInOneRunDrawTheSamePictureAsBoxByBox) {
         glRotatef(35.0f, 0.0f, 1.0f, 0.0f);
         drawCrossSlices(list, phase);
         glPopMatrix();
-        std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        return rgb;
+        return backBuffer();
     };
     for (const float phase : {0.0f, 1.3f, 2.9f, 35.76f}) {
         const std::vector<uint8_t> expected = frame(boxByBox, phase);

@@ -56,3 +56,11 @@ std::vector<uint8_t> HeadlessGlTest::pixelAt(int x, int y) {
     glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     return rgb;
 }
+
+std::vector<uint8_t> HeadlessGlTest::backBuffer() {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}

@@ -19,6 +19,9 @@ protected:
     // RGB of one pixel of the back buffer, x from the left, y from the bottom.
     static std::vector<uint8_t> pixelAt(int x, int y);
 
+    // RGB of the whole back buffer, bottom row first.
+    static std::vector<uint8_t> backBuffer();
+
     static constexpr int width = 640;
     static constexpr int height = 480;
 };
