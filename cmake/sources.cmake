@@ -55,6 +55,7 @@ set(VELMORRA_SOURCES_ALL
   sequence/effect_builds.cpp
   sequence/running_order.cpp
   sequence/timeline.cpp
+  shell/cut_wait.cpp
   shell/demo_context.cpp
   shell/entry.cpp
   shell/frame_lead.cpp

@@ -28,6 +28,18 @@ TEST(FrameLead, ThePictureStandsForTheMomentItIsSeen) {
         SCOPED_TRACE(read.what);
         EXPECT_DOUBLE_EQ(lead.seenAt(CounterMs{read.nowMs}).ms, read.expectMs);
     }
+    // A wait the loop makes before drawing is no part of the frame time: the
+    // picture appears a frame after the read that follows it.
+    FrameLead waited;
+    for (double now : {0.0, 10.0, 20.0}) {
+        waited.seenAt(CounterMs{now});
+    }
+    EXPECT_DOUBLE_EQ(waited.appearsAt().ms, 30.0);
+    EXPECT_DOUBLE_EQ(waited.seenAfterWait(CounterMs{35}).ms, 50.0);
+    EXPECT_DOUBLE_EQ(waited.appearsAt().ms, 45.0);
+    EXPECT_DOUBLE_EQ(waited.seenAt(CounterMs{45}).ms, 60.0);
+    EXPECT_DOUBLE_EQ(waited.frameMs(), 10.0);
+
     // A compositor's delay comes on top of the frame time and a half.
     FrameLead composited(8.0);
     composited.seenAt(CounterMs{0});

@@ -20,7 +20,11 @@ LoopEnd runFrameLoop(FrameClock& clock, FrameSink& sink, FrameStats* stats) {
         return LoopEnd::Stopped;
     }
     for (;;) {
-        const Frame frame = clock.next();
+        Frame frame = clock.next();
+        if (frame.waitMs > 0.0) {
+            waitBeforeDrawing(frame.waitMs);
+            frame = clock.next();
+        }
         if (frame.seen) {
             renderFrame(frame.time);
         } else {

@@ -13,11 +13,14 @@
 // capture keeps; play writes none), and whether it is drawn and shown. A
 // frame nobody sees (a capture's run-up to --from, the frames between shots)
 // only steps the timeline's held values, so the frames drawn after it are the
-// same as if every one had been drawn.
+// same as if every one had been drawn. A clock that wants the next picture
+// later (play holds a cut back to its beat) gives a wait instead: the loop
+// waits that long and asks the clock again.
 struct Frame {
     SceneTime time;
     bool write;
     bool seen;
+    double waitMs = 0.0;
 };
 
 // Where the scene times come from: the music as heard in play, the fixed

@@ -37,6 +37,9 @@ void destroyDemoWindow();
 // glFinish, glFlush, swap, then handles at most one pending event.
 void presentFrame();
 
+// Waits before the next frame is drawn; the page goes on meanwhile.
+void waitBeforeDrawing(double ms);
+
 // How much later than the next frame's start a presented picture reaches the
 // screen: 0 where the swap puts it there, more where a compositor draws it
 // on its own next refresh.

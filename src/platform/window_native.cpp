@@ -429,6 +429,13 @@ void presentFrame() {
     }
 }
 
+void waitBeforeDrawing(double ms) {
+    // SDL waits whole milliseconds: the clock's next read sees how long it was.
+    if (ms >= 1.0) {
+        SDL_Delay(static_cast<Uint32>(ms));
+    }
+}
+
 double compositingDelayMs() {
     // The swap puts the picture on the X screen itself (or on a fullscreen
     // window that no compositor redraws).

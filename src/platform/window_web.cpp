@@ -22,6 +22,18 @@ SDL_GLContext context = nullptr;
 EM_ASYNC_JS(void, waitForAnimationFrame, (),
             { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
 
+// Yields to the browser for whole animation frames while at least half of one
+// of the wait is left. The frame after it must be drawn in an animation frame
+// too: the browser takes the canvas for the screen after the animation
+// frame's callbacks, so a frame drawn in a timer's task would be drawn over
+// by the next one before it is ever shown.
+EM_ASYNC_JS(void, waitForAnimationFrames, (double ms), {
+    var until = performance.now() + ms;
+    while (until - performance.now() > 1000 / 60 / 2) {
+        await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+    }
+});
+
 // Tells the page (and the browser test, through it) that a frame is in the
 // drawing buffer; the buffer is still readable during this call.
 void announceFrame() {
@@ -114,6 +126,10 @@ void presentFrame() {
     while (SDL_PollEvent(&event) != 0) {
         handleWindowEvent(event);
     }
+}
+
+void waitBeforeDrawing(double ms) {
+    waitForAnimationFrames(ms);
 }
 
 double compositingDelayMs() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "capture/capture_loop.h"
 #include "frames/frame_stats.h"
@@ -60,7 +61,8 @@ int demoMain(int argc, char** argv) {
         showMessage("velmorra", failure, MessageIcon::Error);
         return 1;
     }
-    startDemo(options.capture ? DemoStart::Capture : DemoStart::Live);
+    const std::vector<SceneTime> cuts =
+        startDemo(options.capture ? DemoStart::Capture : DemoStart::Live);
 
     std::optional<FrameStats> stats;
     if (options.stats) {
@@ -68,7 +70,7 @@ int demoMain(int argc, char** argv) {
     }
     FrameStats* measured = stats ? &*stats : nullptr;
     int exitCode = 0;
-    LiveClock clock(options.avOffsetMs);
+    LiveClock clock(options.avOffsetMs, cuts);
     if (options.capture) {
         std::string message;
         exitCode = runCaptureLoop(*options.capture, measured, message);

@@ -3,12 +3,20 @@
 #include <algorithm>
 
 SeenMs FrameLead::seenAt(CounterMs readAt) {
-    const double nowMs = readAt.ms;
     if (lastReadMs_ >= 0.0) {
-        frameMs_.add(nowMs - lastReadMs_);
+        frameMs_.add(readAt.ms - lastReadMs_);
     }
+    return lead(readAt.ms);
+}
+
+SeenMs FrameLead::seenAfterWait(CounterMs readAt) {
+    return lead(readAt.ms);
+}
+
+SeenMs FrameLead::lead(double nowMs) {
     lastReadMs_ = nowMs;
-    const double frameMs = frameMs_.size() > 0 ? frameMs_.median() : 0.0;
-    seenAtMs_ = std::max(seenAtMs_, nowMs + framesAhead * frameMs + compositingMs_);
+    lastFrameMs_ = frameMs_.size() > 0 ? frameMs_.median() : 0.0;
+    appearsAtMs_ = nowMs + lastFrameMs_ + compositingMs_;
+    seenAtMs_ = std::max(seenAtMs_, appearsAtMs_ + (framesAhead - 1.0) * lastFrameMs_);
     return SeenMs{seenAtMs_};
 }

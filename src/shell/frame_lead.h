@@ -17,6 +17,15 @@ public:
     // the one before. Call with non-decreasing readAt.
     SeenMs seenAt(CounterMs readAt);
 
+    // The same for a read after a wait the loop made before drawing: the
+    // wait is no part of a frame's time.
+    SeenMs seenAfterWait(CounterMs readAt);
+
+    // When the picture drawn after the last read appears, and how long it
+    // stays (the frame time).
+    SeenMs appearsAt() const { return SeenMs{appearsAtMs_}; }
+    double frameMs() const { return lastFrameMs_; }
+
     double compositingMs() const { return compositingMs_; }
 
     static constexpr double framesAhead = 1.5;
@@ -26,4 +35,8 @@ private:
     RecentValues<9> frameMs_;
     double lastReadMs_ = -1.0;
     double seenAtMs_ = 0.0;
+    double appearsAtMs_ = 0.0;
+    double lastFrameMs_ = 0.0;
+
+    SeenMs lead(double nowMs);
 };

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/audio_latency.h"
 #include "platform/window.h"
+#include "shell/cut_wait.h"
 #include "sound/sound_library.h"
 
 namespace {
@@ -38,14 +40,15 @@ HeardSound heardSince(const DemoClock& counter) {
 
 }  // namespace
 
-LiveClock::LiveClock(double offsetMs)
+LiveClock::LiveClock(double offsetMs, std::vector<SceneTime> cuts)
     : lead_(compositingDelayMs()),
       offsetMs_(offsetMs),
       outputReportsHeard_(soundHeardMusic().reported),
       deviceLatencyMs_(outputReportsHeard_ ? 0.0
                                            : outputLatencyMs(soundBufferFrames(), soundMixRate())),
       music_(deviceLatencyMs_, offsetMs),
-      heard_(offsetMs) {
+      heard_(offsetMs),
+      cuts_(std::move(cuts)) {
     if (outputReportsHeard_) {
         return;
     }
@@ -61,10 +64,26 @@ void LiveClock::start() {
     counter_.start();
 }
 
-SceneTime LiveClock::read() {
+LiveRead LiveClock::read() {
     const CounterMs now{counter_.elapsedMs()};
-    const SeenMs seen = lead_.seenAt(now);
-    return outputReportsHeard_ ? readHeard(seen) : readMixed(now, seen);
+    const bool afterWait = waiting_;
+    waiting_ = false;
+    const SeenMs seen = afterWait ? lead_.seenAfterWait(now) : lead_.seenAt(now);
+    const SceneTime t = outputReportsHeard_ ? readHeard(seen) : readMixed(now, seen);
+    if (!afterWait) {
+        // The music heard when this picture would appear: what it shows, less
+        // the lead from its appearing to the moment it stands for.
+        const MusicMs appears{last_.ms - (seen.ms - lead_.appearsAt().ms)};
+        const double waitMs = cutWaitMs(cuts_, drawn_, appears, lead_.frameMs());
+        if (waitMs > 0.0) {
+            waiting_ = true;
+            ++cutsWaitedFor_;
+            cutWaitsMs_ += waitMs;
+            return {t, waitMs};
+        }
+    }
+    drawn_ = MusicMs{static_cast<double>(t)};
+    return {t, 0.0};
 }
 
 SceneTime LiveClock::readMixed(CounterMs readAt, SeenMs seenAt) {
@@ -95,7 +114,7 @@ SceneTime LiveClock::readHeard(SeenMs seenAt) {
 }
 
 std::string LiveClock::describe() const {
-    char line[384];
+    char line[512];
     if (outputReportsHeard_) {
         const std::string source =
             heard_.followsMusic()
@@ -104,9 +123,10 @@ std::string LiveClock::describe() const {
         std::snprintf(line, sizeof line,
                       "velmorra: clock: %s; latency allowance: the output's own timestamps "
                       "(--av-offset %+.0f ms), and %.1f ms for the browser's compositing; "
-                      "%u times without sound, %u rejoined; last time read %.0f ms\n",
+                      "%u times without sound, %u rejoined; %u pictures held back to their "
+                      "cuts' beats (%.0f ms in all); last time read %.0f ms\n",
                       source.c_str(), offsetMs_, lead_.compositingMs(), heard_.silences(),
-                      heard_.rejoins(), last_.ms);
+                      heard_.rejoins(), cutsWaitedFor_, cutWaitsMs_, last_.ms);
         return line;
     }
     std::string source = "music";
@@ -126,9 +146,9 @@ std::string LiveClock::describe() const {
     }
     std::snprintf(line, sizeof line,
                   "velmorra: clock: %s; latency allowance %.1f ms (output %.1f ms, "
-                  "--av-offset %+.0f ms); %u stalls of the sound (%.0f ms); "
-                  "last time read %.0f ms\n",
+                  "--av-offset %+.0f ms); %u stalls of the sound (%.0f ms); %u pictures held "
+                  "back to their cuts' beats (%.0f ms in all); last time read %.0f ms\n",
                   source.c_str(), music_.allowanceMs(), deviceLatencyMs_, offsetMs_,
-                  music_.stalls(), music_.stalledMs(), last_.ms);
+                  music_.stalls(), music_.stalledMs(), cutsWaitedFor_, cutWaitsMs_, last_.ms);
     return line;
 }

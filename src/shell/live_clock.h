@@ -1,12 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/scene_time.h"
 #include "platform/demo_clock.h"
 #include "shell/frame_lead.h"
 #include "shell/heard_music_clock.h"
 #include "shell/music_clock.h"
+
+// One read: the scene time to draw, or a wait the loop makes before it reads
+// again.
+struct LiveRead {
+    SceneTime time = 0;
+    double waitMs = 0.0;
+};
 
 // The clock of real-time play: the music as it is heard while the picture
 // drawn after the read is seen, or the performance counter when there is no
@@ -25,16 +33,22 @@
 // browser's compositing (FrameLead, SeenMs), so the picture shows the music
 // heard then: the time it is seen, less the moment position 0 was heard, less
 // --av-offset.
+//
+// A picture that would show a cut up to a frame off its beat is held back
+// instead, until it appears on the beat (cut_wait.h): the read then asks the
+// loop to wait, and the read after the wait gives the picture's time.
+
 class LiveClock {
 public:
     // Built once the music plays, from the output it plays on. offsetMs:
-    // --av-offset, added to the latency the audio path reports.
-    explicit LiveClock(double offsetMs);
+    // --av-offset, added to the latency the audio path reports. cuts: the
+    // scene times of the demo's cuts, in order.
+    LiveClock(double offsetMs, std::vector<SceneTime> cuts);
 
     // Takes the counter's zero.
     void start();
 
-    SceneTime read();
+    LiveRead read();
 
     // One line for --stats: which clock, the latency allowance, the stalls.
     std::string describe() const;
@@ -55,4 +69,9 @@ private:
     bool toldSilence_ = false;
     MusicMs switchedAt_{-1.0};
     MusicMs last_;
+    std::vector<SceneTime> cuts_;
+    MusicMs drawn_{-1.0};   // what the last picture drawn shows
+    bool waiting_ = false;  // the last read asked for a wait
+    unsigned cutsWaitedFor_ = 0;
+    double cutWaitsMs_ = 0.0;
 };

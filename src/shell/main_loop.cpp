@@ -12,9 +12,9 @@ public:
     explicit PlayClock(LiveClock& clock) : clock(clock) {}
 
     Frame next() override {
-        const SceneTime t = started ? clock.read() : 0;
+        const LiveRead read = started ? clock.read() : LiveRead{};
         started = true;
-        return {t, false, true};
+        return {read.time, false, true, read.waitMs};
     }
 
 private:

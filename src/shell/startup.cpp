@@ -6,6 +6,7 @@
 #include "platform/window.h"
 #include "presentation/overlay_catalogue.h"
 #include "presentation/sprite.h"
+#include "sequence/cut_list.h"
 #include "sequence/effect_builds.h"
 #include "sequence/timeline.h"
 #include "sound/music_stream.h"
@@ -34,7 +35,7 @@ void showLoadingPicture() {
 
 }  // namespace
 
-void startDemo(DemoStart start) {
+std::vector<SceneTime> startDemo(DemoStart start) {
     showLoadingPicture();
 
     // Opens the sound library and reads the whole file; a failure ends the
@@ -43,7 +44,11 @@ void startDemo(DemoStart start) {
 
     buildEffects();
     loadOverlayCatalogue();
+    std::vector<SceneTime> cutTimes;
     if (start == DemoStart::Live) {
+        for (const Cut& cut : listCuts()) {
+            cutTimes.push_back(cut.ms);
+        }
         warmUpScenes();
         // A browser shows whatever was drawn last whenever the page yields,
         // as it does while the music decodes.
@@ -53,6 +58,7 @@ void startDemo(DemoStart start) {
     // Last, so that the clock's zero, taken as soon as this returns, follows
     // the start of the music as closely as it can.
     music->play();
+    return cutTimes;
 }
 
 void shutdownDemo() {
