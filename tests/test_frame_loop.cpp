@@ -1,3 +1,4 @@
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,26 @@ TEST_F(FrameLoop, EndsAfterTheLastFrameTheClocksEndARefusedFrameOrEscape) {
         }
         EXPECT_EQ(stats.frames(), seen) << c.name;
     }
+}
+
+// A clock that wants the next picture later gives a wait: the loop waits, asks
+// again and draws only what the second answer gives.
+TEST_F(FrameLoop, AWaitTheClockGivesComesBeforeItIsAskedAgain) {
+    using Clock = std::chrono::steady_clock;
+    class WaitingClock : public FrameClock {
+    public:
+        Frame next() override {
+            asked.push_back(Clock::now());
+            return asked.size() == 1 ? Frame{3601, true, true, 20.0} : Frame{131100, true, true};
+        }
+        std::vector<Clock::time_point> asked;
+    } clock;
+    ListSink sink;
+    EXPECT_EQ(runFrameLoop(clock, sink, nullptr), LoopEnd::LastFrame);
+    ASSERT_EQ(clock.asked.size(), 2u);
+    EXPECT_GE(clock.asked[1] - clock.asked[0], std::chrono::milliseconds(20));
+    ASSERT_EQ(sink.taken.size(), 1u);
+    EXPECT_EQ(sink.taken[0].time, 131100u);
 }
 
 }  // namespace
