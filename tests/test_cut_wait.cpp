@@ -20,6 +20,7 @@ TEST(CutWait, APictureWaitsOnlyForACutThatFallsWithinItsOwnFrame) {
         {1000, 1010, 40, 30, "a cut on screen is not waited for again; the next one is"},
         {4800, 4850, 300, 0, "no wait is longer than longestCutWaitMs"},
         {5000, 5010, 40, 0, "no cut is left"},
+        {990, 995, 16, 0, "60 frames a second or more: the loop runs freely"},
         {900, 990, 0, 0, "no frame time yet"},
     };
     for (const Case& c : cases) {

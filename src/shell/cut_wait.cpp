@@ -6,7 +6,7 @@ double cutWaitMs(std::span<const SceneTime> cuts, MusicMs shown, MusicMs appears
     // The first cut not yet on screen: a picture at t shows every cut <= t.
     const auto next = std::upper_bound(cuts.begin(), cuts.end(), shown.ms,
                                        [](double ms, SceneTime cut) { return ms < cut; });
-    if (next == cuts.end()) {
+    if (next == cuts.end() || frameMs <= shortestHeldFrameMs) {
         return 0.0;
     }
     const double waitMs = *next - appears.ms;
