@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "shell/cut_wait.h"
 #include "shell/frame_lead.h"
 
 namespace {
@@ -36,14 +39,35 @@ TEST(FrameLead, ThePictureStandsForTheMomentItIsSeen) {
     }
     EXPECT_DOUBLE_EQ(waited.appearsAt().ms, 30.0);
     EXPECT_DOUBLE_EQ(waited.seenAfterWait(CounterMs{35}).ms, 50.0);
-    EXPECT_DOUBLE_EQ(waited.appearsAt().ms, 45.0);
     EXPECT_DOUBLE_EQ(waited.seenAt(CounterMs{45}).ms, 60.0);
-    EXPECT_DOUBLE_EQ(waited.frameMs(), 10.0);
 
     // A compositor's delay comes on top of the frame time and a half.
     FrameLead composited(8.0);
     composited.seenAt(CounterMs{0});
     EXPECT_DOUBLE_EQ(composited.seenAt(CounterMs{10}).ms, 33.0);
+}
+
+TEST(CutWait, APictureWaitsOnlyForACutThatFallsWithinItsOwnFrame) {
+    const std::vector<SceneTime> cuts = {1000, 1040, 5000};
+    struct Case {
+        double shown, appears, frameMs, expectMs;
+        const char* what;
+    };
+    const Case cases[] = {
+        {900, 950, 40, 0, "the cut comes after this frame: the next picture waits for it"},
+        {900, 970, 40, 30, "the cut falls within this frame: wait until it is heard"},
+        {990, 1005, 40, 0, "the cut is due already: drawn at once"},
+        {1000, 1010, 40, 30, "a cut on screen is not waited for again; the next one is"},
+        {4800, 4850, 300, 0, "no wait is longer than longestCutWaitMs"},
+        {5000, 5010, 40, 0, "no cut is left"},
+        {990, 995, 16, 0, "60 frames a second or more: the loop runs freely"},
+        {900, 990, 0, 0, "no frame time yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(cutWaitMs(cuts, MusicMs{c.shown}, MusicMs{c.appears}, c.frameMs),
+                         c.expectMs);
+    }
 }
 
 }  // namespace

@@ -86,14 +86,12 @@ TEST_F(FrameLoop, EndsAfterTheLastFrameTheClocksEndARefusedFrameOrEscape) {
 // A clock that wants the next picture later gives a wait: the loop waits, asks
 // again and draws only what the second answer gives.
 TEST_F(FrameLoop, AWaitTheClockGivesComesBeforeItIsAskedAgain) {
-    using Clock = std::chrono::steady_clock;
-    class WaitingClock : public FrameClock {
-    public:
+    struct WaitingClock : FrameClock {
         Frame next() override {
-            asked.push_back(Clock::now());
+            asked.push_back(std::chrono::steady_clock::now());
             return asked.size() == 1 ? Frame{3601, true, true, 20.0} : Frame{131100, true, true};
         }
-        std::vector<Clock::time_point> asked;
+        std::vector<std::chrono::steady_clock::time_point> asked;
     } clock;
     ListSink sink;
     EXPECT_EQ(runFrameLoop(clock, sink, nullptr), LoopEnd::LastFrame);
