@@ -34,9 +34,10 @@ struct LiveRead {
 // heard then: the time it is seen, less the moment position 0 was heard, less
 // --av-offset.
 //
-// A picture that would show a cut up to a frame off its beat is held back
-// instead, until it appears on the beat (cut_wait.h): the read then asks the
-// loop to wait, and the read after the wait gives the picture's time.
+// Where frames are slower than a 60 Hz refresh, a picture that would show a
+// cut up to a frame off its beat is held back instead, until it appears on
+// the beat (cut_wait.h): the read then asks the loop to wait, and the read
+// after the wait gives the picture's time.
 
 class LiveClock {
 public:
