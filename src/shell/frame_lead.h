@@ -23,7 +23,7 @@ public:
 
     // When the picture drawn after the last read appears, and how long it
     // stays (the frame time).
-    SeenMs appearsAt() const { return SeenMs{appearsAtMs_}; }
+    SeenMs appearsAt() const { return SeenMs{lastReadMs_ + lastFrameMs_ + compositingMs_}; }
     double frameMs() const { return lastFrameMs_; }
 
     double compositingMs() const { return compositingMs_; }
@@ -35,7 +35,6 @@ private:
     RecentValues<9> frameMs_;
     double lastReadMs_ = -1.0;
     double seenAtMs_ = 0.0;
-    double appearsAtMs_ = 0.0;
     double lastFrameMs_ = 0.0;
 
     SeenMs lead(double nowMs);

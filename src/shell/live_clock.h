@@ -38,7 +38,6 @@ struct LiveRead {
 // cut up to a frame off its beat is held back instead, until it appears on
 // the beat (cut_wait.h): the read then asks the loop to wait, and the read
 // after the wait gives the picture's time.
-
 class LiveClock {
 public:
     // Built once the music plays, from the output it plays on. offsetMs:
