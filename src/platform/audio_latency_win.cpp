@@ -7,12 +7,15 @@
 // a client opened like SDL's for the moment (the default endpoint, shared
 // mode, the mixer's rate). Under Wine the endpoint buffer is winepulse's: its
 // padding is a clock of its own, while the sound waits in that buffer (three
-// periods) until PulseAudio takes it, and PulseAudio holds three more (its
-// target); these two stand for the engine there, with one period more that
-// the sound was heard later than they add up to (10.3 and 9.8 ms in two
-// whole plays under Wine 8 at different loads, timed at PulseAudio's monitor
-// by bench/live-sync). Other drivers (directsound, winmm) keep the buffer
-// SDL reports.
+// periods) until PulseAudio takes it, and PulseAudio then holds about two
+// (its stream's buffer and sink latency averaged 18 - 21 ms, by pactl, in
+// each of 22 plays). Those parts add up to less than the sound takes, so the
+// rest comes from whole plays timed at PulseAudio's monitor by
+// bench/live-sync: with 90 ms in all the pictures came a median 5.0 ms
+// after the sound in 19 of 20 plays (from 17 ms after to 3 ms before it),
+// with 81 ms 6 and 11 ms before it. So under Wine the engine counts three
+// and a half periods beyond winepulse's buffer. Other drivers (directsound,
+// winmm) keep the buffer SDL reports.
 #include <windows.h>
 // After windows.h, which they need.
 #include <SDL.h>
@@ -104,6 +107,6 @@ double outputLatencyMs(int bufferFrames, int rate) {
         return reported;
     }
     const double engine =
-        underWine() ? timing->bufferMs + 4.0 * timing->periodMs : timing->streamLatencyMs;
+        underWine() ? timing->bufferMs + 3.5 * timing->periodMs : timing->streamLatencyMs;
     return 2.0 * timing->periodMs + engine;
 }

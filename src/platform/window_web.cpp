@@ -16,20 +16,24 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 
+// Half of a 60 Hz refresh: on average a picture waits that long for the
+// compositor, and a wait shorter than it cannot be had in animation frames.
+constexpr double halfRefreshMs = 1000.0 / 60.0 / 2.0;
+
 // Gives the browser the frame and comes back when it wants the next one. The
 // main loop stays a plain loop: ASYNCIFY unwinds it here and rewinds it in
 // the next animation frame.
 EM_ASYNC_JS(void, waitForAnimationFrame, (),
             { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
 
-// Yields to the browser for whole animation frames while at least half of one
-// of the wait is left. The frame after it must be drawn in an animation frame
+// Yields to the browser for whole animation frames while more than leftMs of
+// the wait is left. The frame after it must be drawn in an animation frame
 // too: the browser takes the canvas for the screen after the animation
 // frame's callbacks, so a frame drawn in a timer's task would be drawn over
 // by the next one before it is ever shown.
-EM_ASYNC_JS(void, waitForAnimationFrames, (double ms), {
+EM_ASYNC_JS(void, waitForAnimationFrames, (double ms, double leftMs), {
     var until = performance.now() + ms;
-    while (until - performance.now() > 1000 / 60 / 2) {
+    while (until - performance.now() > leftMs) {
         await new Promise(function(resolve) { requestAnimationFrame(resolve); });
     }
 });
@@ -129,7 +133,7 @@ void presentFrame() {
 }
 
 void waitBeforeDrawing(double ms) {
-    waitForAnimationFrames(ms);
+    waitForAnimationFrames(ms, halfRefreshMs);
 }
 
 double compositingDelayMs() {
@@ -137,7 +141,7 @@ double compositingDelayMs() {
     // refresh, after the animation frame that starts the next frame: half a
     // 60 Hz refresh on average. The live-sync rig saw the page's pictures 7 -
     // 14 ms after the music in both browsers, at every frame rate, without it.
-    return 1000.0 / 60.0 / 2.0;
+    return halfRefreshMs;
 }
 
 void readBackBuffer(int width, int height, std::vector<uint8_t>& rgb) {

@@ -115,6 +115,10 @@ SceneTime LiveClock::readHeard(SeenMs seenAt) {
 
 std::string LiveClock::describe() const {
     char line[512];
+    char heldBack[96];
+    std::snprintf(heldBack, sizeof heldBack,
+                  "%u pictures held back to their cuts' beats (%.0f ms in all)", cutsWaitedFor_,
+                  cutWaitsMs_);
     if (outputReportsHeard_) {
         const std::string source =
             heard_.followsMusic()
@@ -123,10 +127,9 @@ std::string LiveClock::describe() const {
         std::snprintf(line, sizeof line,
                       "velmorra: clock: %s; latency allowance: the output's own timestamps "
                       "(--av-offset %+.0f ms), and %.1f ms for the browser's compositing; "
-                      "%u times without sound, %u rejoined; %u pictures held back to their "
-                      "cuts' beats (%.0f ms in all); last time read %.0f ms\n",
+                      "%u times without sound, %u rejoined; %s; last time read %.0f ms\n",
                       source.c_str(), offsetMs_, lead_.compositingMs(), heard_.silences(),
-                      heard_.rejoins(), cutsWaitedFor_, cutWaitsMs_, last_.ms);
+                      heard_.rejoins(), heldBack, last_.ms);
         return line;
     }
     std::string source = "music";
@@ -146,9 +149,9 @@ std::string LiveClock::describe() const {
     }
     std::snprintf(line, sizeof line,
                   "velmorra: clock: %s; latency allowance %.1f ms (output %.1f ms, "
-                  "--av-offset %+.0f ms); %u stalls of the sound (%.0f ms); %u pictures held "
-                  "back to their cuts' beats (%.0f ms in all); last time read %.0f ms\n",
+                  "--av-offset %+.0f ms); %u stalls of the sound (%.0f ms); %s; last time read "
+                  "%.0f ms\n",
                   source.c_str(), music_.allowanceMs(), deviceLatencyMs_, offsetMs_,
-                  music_.stalls(), music_.stalledMs(), cutsWaitedFor_, cutWaitsMs_, last_.ms);
+                  music_.stalls(), music_.stalledMs(), heldBack, last_.ms);
     return line;
 }
