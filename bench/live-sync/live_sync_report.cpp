@@ -162,16 +162,18 @@ private:
     const Recording& recording_;
 };
 
-// A leap must hold on the stretch after the one it was found on, and line up
-// better there than the lag before it: a stretch chopped by underruns can
-// match a bar further on by chance (a Wine play took one three beats ahead).
+// A leap must hold on the stretch after the one it was found on, where a
+// small step must not line up: a stretch chopped by underruns can match a
+// beat further on by chance, and the beats line up almost equally well (a
+// Wine play took one three beats ahead; another, after a hole of 94 ms that
+// delayed the sound by 125 ms, two beats on, and lost every cut after it).
 bool leapHolds(const SoundAligner& aligner, double hitMs, double lag, double leap) {
     const double laterMs = hitMs + 2.0 * SoundAligner::alignWindowMs;
     double leapScoreLater = 0.0;
     double stayScoreLater = 0.0;
     aligner.bestLag(laterMs, leap - 30.0, leap + 30.0, leapScoreLater);
     aligner.bestLag(laterMs, lag - 30.0, lag + 200.0, stayScoreLater);
-    return leapScoreLater >= alignedScore && leapScoreLater > stayScoreLater;
+    return leapScoreLater >= alignedScore && stayScoreLater < alignedScore;
 }
 
 // How much later than sent the rig records a kind of event: the shift that
