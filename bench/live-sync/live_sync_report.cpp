@@ -176,6 +176,43 @@ bool leapHolds(const SoundAligner& aligner, double hitMs, double lag, double lea
     return leapScoreLater >= alignedScore && stayScoreLater < alignedScore;
 }
 
+// The recorded holes from fromMs until the music lags by them at toMs: an
+// underrun delays all the sound after it by the hole it leaves.
+double holesBefore(const Recording& r, double fromMs, double toMs) {
+    double holesMs = 0.0;
+    for (const Silence& silence : r.silences) {
+        if (silence.startMs >= fromMs && silence.startMs < toMs + holesMs) {
+            holesMs += silence.ms;
+        }
+    }
+    return holesMs;
+}
+
+// The lag the recorded holes since the anchor (the last hit that lined up
+// clearly, at anchorLag) put the hit at, where the stretch around the hit
+// lines up there. A hole inside that stretch can spoil it: then the stretch
+// after it must line up at the lag all the holes up to it put it at, and the
+// hit takes the holes before it. NAN where neither lines up, or there is no
+// hole.
+double lagAfterHoles(const SoundAligner& aligner, const Recording& r, double hitMs,
+                     double anchorLag, double anchorPlaceMs) {
+    const double laterMs = hitMs + 2.0 * SoundAligner::alignWindowMs;
+    const double holesMs = holesBefore(r, anchorPlaceMs, hitMs + anchorLag);
+    const double laterHolesMs = holesBefore(r, anchorPlaceMs, laterMs + anchorLag);
+    if (laterHolesMs <= 0.0) {
+        return NAN;
+    }
+    double score = 0.0;
+    const double lag = anchorLag + holesMs;
+    const double found = aligner.bestLag(hitMs, lag - 30.0, lag + 30.0, score);
+    if (!std::isnan(found) && score >= alignedScore) {
+        return found;
+    }
+    const double laterLag = anchorLag + laterHolesMs;
+    aligner.bestLag(laterMs, laterLag - 30.0, laterLag + 30.0, score);
+    return score >= alignedScore ? lag : NAN;
+}
+
 // How much later than sent the rig records a kind of event: the shift that
 // lines up the most of them with what was recorded, refined to the median of
 // their own delays. The control's events are unevenly spaced, so a shift by
@@ -373,6 +410,10 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
     struct {
         int noHit = 0, notHeard = 0, notShown = 0;
     } unmatched;
+    // The last hit that lined up clearly: where it lies in the recording, at
+    // which lag.
+    double anchorPlaceMs = firstLag + musicFrom;
+    double anchorLag = firstLag;
     for (size_t i = 0; i < cuts.size(); ++i) {
         const Cut& cut = cuts[i];
         const double hit = nearest(musicOnsets, cut.ms, musicHitMs);
@@ -380,17 +421,28 @@ int measureDemo(const Recording& r, const CutPictures& cutPictures, const std::s
             ++unmatched.noHit;
             continue;
         }
-        // Small steps first: an underrun delays the music by a little; a
-        // larger step must line up clearly better than a repeated bar would.
+        // Small steps first: an underrun delays the music by a little. Then
+        // the step the recorded holes since the last clear hit account for,
+        // and only then a larger one, which must line up clearly better than
+        // a repeated bar would.
         double found = aligner.bestLag(hit, lag - 30.0, lag + 200.0, score);
+        bool clear = !std::isnan(found) && score >= leapScore;
         if (std::isnan(found) || score < alignedScore) {
-            found = aligner.bestLag(hit, lag - 30.0, lag + 1500.0, score);
-            if (score < leapScore || !leapHolds(aligner, hit, lag, found)) {
-                found = NAN;
+            found = lagAfterHoles(aligner, r, hit, anchorLag, anchorPlaceMs);
+            if (std::isnan(found)) {
+                found = aligner.bestLag(hit, lag - 30.0, lag + 1500.0, score);
+                if (score < leapScore || !leapHolds(aligner, hit, lag, found)) {
+                    found = NAN;
+                }
+                clear = !std::isnan(found);
             }
         }
         if (!std::isnan(found)) {
             lag = found;
+        }
+        if (clear) {
+            anchorPlaceMs = hit + lag;
+            anchorLag = lag;
         }
         // The hit as recorded, and the frame that first shows the cut near
         // where it would be shown if it kept time with it.
