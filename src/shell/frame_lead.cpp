@@ -15,7 +15,6 @@ SeenMs FrameLead::seenAfterWait(CounterMs readAt) {
 
 SeenMs FrameLead::lead(double nowMs) {
     lastReadMs_ = nowMs;
-    lastFrameMs_ = frameMs_.size() > 0 ? frameMs_.median() : 0.0;
-    seenAtMs_ = std::max(seenAtMs_, nowMs + framesAhead * lastFrameMs_ + compositingMs_);
+    seenAtMs_ = std::max(seenAtMs_, nowMs + framesAhead * frameMs() + compositingMs_);
     return SeenMs{seenAtMs_};
 }

@@ -22,9 +22,9 @@ public:
     SeenMs seenAfterWait(CounterMs readAt);
 
     // When the picture drawn after the last read appears, and how long it
-    // stays (the frame time).
-    SeenMs appearsAt() const { return SeenMs{lastReadMs_ + lastFrameMs_ + compositingMs_}; }
-    double frameMs() const { return lastFrameMs_; }
+    // stays (the frame time, 0 before two reads).
+    SeenMs appearsAt() const { return SeenMs{lastReadMs_ + frameMs() + compositingMs_}; }
+    double frameMs() const { return frameMs_.size() > 0 ? frameMs_.median() : 0.0; }
 
     double compositingMs() const { return compositingMs_; }
 
@@ -35,7 +35,6 @@ private:
     RecentValues<9> frameMs_;
     double lastReadMs_ = -1.0;
     double seenAtMs_ = 0.0;
-    double lastFrameMs_ = 0.0;
 
     SeenMs lead(double nowMs);
 };
