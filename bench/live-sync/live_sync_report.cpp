@@ -162,13 +162,19 @@ private:
     const Recording& recording_;
 };
 
+// The centre of the two seconds after those around a hit: where a lag the
+// hit's own stretch cannot settle is looked at again.
+double nextStretchMs(double hitMs) {
+    return hitMs + 2.0 * SoundAligner::alignWindowMs;
+}
+
 // A leap must hold on the stretch after the one it was found on, where a
 // small step must not line up: a stretch chopped by underruns can match a
 // beat further on by chance, and the beats line up almost equally well (a
 // Wine play took one three beats ahead; another, after a hole of 94 ms that
 // delayed the sound by 125 ms, two beats on, and lost every cut after it).
 bool leapHolds(const SoundAligner& aligner, double hitMs, double lag, double leap) {
-    const double laterMs = hitMs + 2.0 * SoundAligner::alignWindowMs;
+    const double laterMs = nextStretchMs(hitMs);
     double leapScoreLater = 0.0;
     double stayScoreLater = 0.0;
     aligner.bestLag(laterMs, leap - 30.0, leap + 30.0, leapScoreLater);
@@ -196,7 +202,7 @@ double holesBefore(const Recording& r, double fromMs, double toMs) {
 // hole.
 double lagAfterHoles(const SoundAligner& aligner, const Recording& r, double hitMs,
                      double anchorLag, double anchorPlaceMs) {
-    const double laterMs = hitMs + 2.0 * SoundAligner::alignWindowMs;
+    const double laterMs = nextStretchMs(hitMs);
     const double holesMs = holesBefore(r, anchorPlaceMs, hitMs + anchorLag);
     const double laterHolesMs = holesBefore(r, anchorPlaceMs, laterMs + anchorLag);
     if (laterHolesMs <= 0.0) {
