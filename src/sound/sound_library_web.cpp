@@ -71,13 +71,20 @@ EM_JS(int, webSoundOpen, (), {
             if (!Context) {
                 return 0;
             }
+            // A demo's sound never answers a key, so it asks for a tenth of
+            // a second of output: a stall of the machine longer than the
+            // 46 ms Chromium keeps for 'playback' empties that buffer and
+            // delays the rest of the music. The output's timestamps include
+            // whatever the browser keeps. One that refuses a number gets
+            // its default.
             try {
-                // A demo's sound never answers a key: the larger buffer
-                // the browser picks for playback rides out busy moments of
-                // the machine, and the output's timestamps include it.
-                context = new Context({ 'latencyHint': 'playback' });
+                context = new Context({ 'latencyHint': 0.1 });
             } catch (error) {
-                return 0;
+                try {
+                    context = new Context();
+                } catch (error) {
+                    return 0;
+                }
             }
             sound.ownContext = true;
             given['context'] = context;
