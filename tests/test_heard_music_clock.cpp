@@ -63,4 +63,20 @@ TEST(HeardMusicClock, TheOffsetShowsThePicturesLater) {
     play(earlier, {{true, 1000, 2000, 2040, 1050, "10 ms earlier"}});
 }
 
+TEST(HeardMusicClock, NamesTheOutputsPathByTheMedianOfItsReports) {
+    HeardMusicClock clock(0.0);
+    EXPECT_DOUBLE_EQ(clock.outputAheadMs(), 0.0);
+    // One stray report, and a report read twice, must not move the figure.
+    const double reports[][2] = {{100, 225}, {200, 30}, {300, 226}, {300, 30}, {400, 224}};
+    for (const auto& [atMs, aheadMs] : reports) {
+        HeardSound sound;
+        sound.audible = true;
+        sound.position = MusicMs{atMs - 50};
+        sound.at = CounterMs{atMs};
+        sound.outputAheadMs = aheadMs;
+        clock.read(sound, SeenMs{atMs + 5});
+    }
+    EXPECT_DOUBLE_EQ(clock.outputAheadMs(), 225.0);
+}
+
 }  // namespace

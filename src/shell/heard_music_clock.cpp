@@ -22,6 +22,7 @@ void HeardMusicClock::observe(const HeardSound& sound) {
     }
     lastPosition_ = sound.position;
     lastAt_ = sound.at;
+    aheads_.add(sound.outputAheadMs);
     const double epoch = sound.at.ms - sound.position.ms;
     if (epochs_.size() > 0 && std::fabs(epoch - epoch_.ms) > jumpLimitMs) {
         epochs_.clear();

@@ -6,10 +6,11 @@
 // What an output that reports its own timing (the browser's audio context)
 // says of the music.
 struct HeardSound {
-    bool audible = false;  // started, and the output is running
-    bool ended = false;    // played to its end
-    MusicMs position;      // the music heard ...
-    CounterMs at;          // ... at this counter time
+    bool audible = false;        // started, and the output is running
+    bool ended = false;          // played to its end
+    MusicMs position;            // the music heard ...
+    CounterMs at;                // ... at this counter time
+    double outputAheadMs = 0.0;  // from the mixing to the speakers, by the output
     const char* silentReason = "";
 };
 
@@ -36,6 +37,10 @@ public:
     // and back to the music.
     unsigned silences() const { return silences_; }
     unsigned rejoins() const { return rejoins_; }
+    // The time from the mixing to the speakers the output reported over the
+    // last second or so of music heard (0 before any): the allowance its
+    // timestamps gave the pictures.
+    double outputAheadMs() const { return aheads_.size() > 0 ? aheads_.median() : 0.0; }
 
     // A report that moves the epoch this far from the median starts a new
     // run of the music (the output placed it anew): the older reports go.
@@ -59,4 +64,5 @@ private:
     CounterMs lastAt_;
     RecentValues<9> epochs_;
     CounterMs epoch_;
+    RecentValues<63> aheads_;
 };

@@ -34,6 +34,7 @@ HeardSound heardSince(const DemoClock& counter) {
     sound.ended = reported.ended;
     sound.position = MusicMs{reported.positionMs};
     sound.at = counterTime(counter, reported.atCount);
+    sound.outputAheadMs = reported.outputAheadMs;
     sound.silentReason = reported.silentReason;
     return sound;
 }
@@ -124,11 +125,17 @@ std::string LiveClock::describe() const {
             heard_.followsMusic()
                 ? std::string("music as the output reports it heard")
                 : std::string("performance counter (") + heard_.silentReason() + ")";
+        // What the timestamps allowed the sound last, where it was ever heard.
+        char path[64] = "";
+        if (heard_.outputAheadMs() > 0.0) {
+            std::snprintf(path, sizeof path, "%.1f ms from the mixing to the speakers, ",
+                          heard_.outputAheadMs());
+        }
         std::snprintf(line, sizeof line,
                       "velmorra: clock: %s; latency allowance: the output's own timestamps "
-                      "(--av-offset %+.0f ms), and %.1f ms for the browser's compositing; "
+                      "(%s--av-offset %+.0f ms), and %.1f ms for the browser's compositing; "
                       "%u times without sound, %u rejoined; %s; last time read %.0f ms\n",
-                      source.c_str(), offsetMs_, lead_.compositingMs(), heard_.silences(),
+                      source.c_str(), path, offsetMs_, lead_.compositingMs(), heard_.silences(),
                       heard_.rejoins(), heldBack, last_.ms);
         return line;
     }

@@ -67,6 +67,9 @@ struct HeardMusic {
     bool ended = false;       // the music has played to its end
     double positionMs = 0.0;  // the music position heard ...
     int64_t atCount = 0;      // ... at this performance-counter count
+    // How far the output's rendering runs ahead of what is heard: the time
+    // its own timestamps say the sound takes from the mixing to the speakers.
+    double outputAheadMs = 0.0;
     // Why the music is not heard although it was started ("" when it is), for
     // example that the browser holds the sound back until a click.
     const char* silentReason = "";

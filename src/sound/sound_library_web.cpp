@@ -195,11 +195,12 @@ EM_JS(int, webSoundOpen, (), {
         source.disconnect();
     };
 
-    // The state of the music and, when it is heard, its position heard now.
+    // The state of the music and, when it is heard, its position heard now
+    // and how far the context's rendering runs ahead of it.
     sound.heard = function () {
         var now = performance.now();
         var playing = sound.playing;
-        var result = { state: 0, positionMs: 0, atMs: now };
+        var result = { state: 0, positionMs: 0, atMs: now, aheadMs: 0 };
         if (!playing) {
             return result;
         }
@@ -221,9 +222,10 @@ EM_JS(int, webSoundOpen, (), {
                 return result;
             }
             var clock = sound.clock(now);
+            var heardTime = clock.contextTime + (now - clock.performanceTime) / 1000;
             result.state = 1;
-            result.positionMs =
-                (clock.contextTime + (now - clock.performanceTime) / 1000 - playing.zero) * 1000;
+            result.positionMs = (heardTime - playing.zero) * 1000;
+            result.aheadMs = (context.currentTime - heardTime) * 1000;
         }
         return result;
     };
@@ -336,12 +338,14 @@ EM_JS(void, webSoundShut, (), {
     delete Module['velmorraSound'];
 });
 
-// Writes the position heard (ms) and the performance.now() time it is heard
-// at into reading[0] and reading[1]; returns a HeardState.
+// Writes the position heard (ms), the performance.now() time it is heard at
+// and how far the rendering runs ahead (ms) into reading[0], [1] and [2];
+// returns a HeardState.
 EM_JS(int, webSoundHeard, (double* reading), {
     var heard = Module['velmorraSound'].heard();
     HEAPF64[reading >> 3] = heard.positionMs;
     HEAPF64[(reading >> 3) + 1] = heard.atMs;
+    HEAPF64[(reading >> 3) + 2] = heard.aheadMs;
     return heard.state;
 });
 
@@ -489,12 +493,13 @@ HeardMusic soundHeardMusic() {
     if (!soundIsOpen()) {
         return heard;
     }
-    double reading[2] = {0.0, 0.0};
+    double reading[3] = {0.0, 0.0, 0.0};
     const int state = webSoundHeard(reading);
     heard.audible = state == heardAudible;
     heard.ended = state == heardEnded;
     heard.positionMs = reading[0];
     heard.atCount = countAtPageTime(reading[1]);
+    heard.outputAheadMs = reading[2];
     heard.silentReason = silentReasonText(state);
     return heard;
 }
