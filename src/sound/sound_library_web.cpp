@@ -152,7 +152,9 @@ EM_JS(int, webSoundOpen, (), {
         var when = context.currentTime + 0.05;
         var heardMs = clock.performanceTime + (when - clock.contextTime) * 1000;
         var offset = (heardMs - playing.playMs) / 1000;
-        if (!playing.started && offset < sound.openingSlack) {
+        // Soon after play() is judged without the output's own path, which
+        // is a third of a second and more where the buffer is large.
+        if (!playing.started && (now - playing.playMs) / 1000 < sound.openingSlack) {
             // From here on the music counts from the moment it is first heard.
             playing.playMs = heardMs;
             offset = 0;
