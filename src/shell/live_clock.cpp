@@ -118,7 +118,7 @@ std::string LiveClock::describe() const {
     char line[512];
     char heldBack[96];
     std::snprintf(heldBack, sizeof heldBack,
-                  "%u pictures held back to their cuts' beats (%.0f ms in all)", cutsWaitedFor_,
+                  "%u picture(s) held back to their cuts' beats (%.0f ms in all)", cutsWaitedFor_,
                   cutWaitsMs_);
     if (outputReportsHeard_) {
         const std::string source =
@@ -134,7 +134,7 @@ std::string LiveClock::describe() const {
         std::snprintf(line, sizeof line,
                       "velmorra: clock: %s; latency allowance: the output's own timestamps "
                       "(%s--av-offset %+.0f ms), and %.1f ms for the browser's compositing; "
-                      "%u times without sound, %u rejoined; %s; last time read %.0f ms\n",
+                      "%u time(s) without sound, %u rejoined; %s; last time read %.0f ms\n",
                       source.c_str(), path, offsetMs_, lead_.compositingMs(), heard_.silences(),
                       heard_.rejoins(), heldBack, last_.ms);
         return line;
@@ -156,7 +156,7 @@ std::string LiveClock::describe() const {
     }
     std::snprintf(line, sizeof line,
                   "velmorra: clock: %s; latency allowance %.1f ms (output %.1f ms, "
-                  "--av-offset %+.0f ms); %u stalls of the sound (%.0f ms); %s; last time read "
+                  "--av-offset %+.0f ms); %u stall(s) of the sound (%.0f ms); %s; last time read "
                   "%.0f ms\n",
                   source.c_str(), music_.allowanceMs(), deviceLatencyMs_, offsetMs_,
                   music_.stalls(), music_.stalledMs(), heldBack, last_.ms);
